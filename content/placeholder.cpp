@@ -1,0 +1,2 @@
+// Placeholder so that the content library has a source until the generator lands.
+namespace content {}

@@ -1,0 +1,6 @@
+// The frame counter.
+#include "show/frame_count.h"
+
+std::atomic<uint32_t> FrameCount{0};
+
+void CountFrame() { FrameCount.fetch_add(1, std::memory_order_relaxed); }

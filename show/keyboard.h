@@ -1,0 +1,21 @@
+// The keyboard filter: without "/B" no key reaches the show; with it, only Esc does.
+#pragma once
+
+#include <cstdint>
+
+// 1 when the first command-line parameter is exactly "/B".
+extern uint8_t AllowEscape;
+
+inline constexpr uint8_t EscScanCode = 0x01;
+
+// Starts and stops filtering: keys reach the show's key buffer only while hooked.
+void HookKeyboard();
+void UnhookKeyboard();
+// Takes one scan code from the platform (make codes 0x01..0x7F, release codes with bit 7 set).
+// Only the make code of Esc passes, and only when AllowEscape is set; it is put into the key
+// buffer. Every other code is discarded.
+void KeyboardFilter(uint8_t scanCode);
+// True when a key waits in the key buffer (the key stays waiting).
+bool KeyPressed();
+// Takes the oldest waiting key out of the buffer and returns its scan code (0 if none waits).
+uint8_t ReadKey();
