@@ -1,2 +1,51 @@
 // trox-content: writes the default data set of the show.
-int main() { return 0; }
+//
+//   trox-content DIR                   every data file into DIR
+//   trox-content --music-report        module lengths and scene-change times
+//   trox-content --contact-sheet DIR   PNG previews of every picture, font and object
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "content/fonts/fonts.h"
+#include "content/music/music.h"
+#include "content/objects/objects.h"
+#include "content/pictures/pictures.h"
+#include "content/sound_config.h"
+
+namespace {
+int Usage() {
+    std::cerr << "usage: trox-content DIR | --music-report | --contact-sheet DIR\n";
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc == 2 && std::strcmp(argv[1], "--music-report") == 0) {
+            content::PrintMusicReport(std::cout);
+            return 0;
+        }
+        if (argc == 3 && std::strcmp(argv[1], "--contact-sheet") == 0) {
+            const std::filesystem::path dir = argv[2];
+            std::filesystem::create_directories(dir);
+            content::WritePicturePreviews(dir);
+            content::WriteFontPreviews(dir);
+            content::WriteObjectPreviews(dir);
+            return 0;
+        }
+        if (argc != 2 || argv[1][0] == '-') return Usage();
+        const std::filesystem::path dir = argv[1];
+        std::filesystem::create_directories(dir);
+        content::WriteSoundConfig(dir);
+        content::WritePictures(dir);
+        content::WriteFonts(dir);
+        content::WriteObjects(dir);
+        content::WriteMusic(dir);
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "trox-content: " << error.what() << '\n';
+        return 1;
+    }
+}

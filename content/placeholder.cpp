@@ -1,2 +1,0 @@
-// Placeholder so that the content library has a source until the generator lands.
-namespace content {}

@@ -1,0 +1,16 @@
+// Writing 8-bit RGB pictures as PNG files (frames, screenshots, contact sheets).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+// A picture of Width x Height pixels, three bytes (red, green, blue) a pixel, rows top down.
+struct RgbImage {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint8_t> Pixels;
+};
+
+// Writes Image to Path as a PNG file; returns false (and writes nothing useful) on failure.
+bool WritePng(const std::filesystem::path& path, const RgbImage& image);
