@@ -1,14 +1,41 @@
 // The installed platform backend.
 #include "platform/platform.h"
 
-#include "show/frame_count.h"
+#include <atomic>
+#include <vector>
 
 namespace {
-// No window, no audio, no clock: every frame passes at once.
+std::atomic<FrameCallback> Callback{nullptr};
+
+// No window, no audio device: every frame passes at once, and the audio of one frame is
+// taken and dropped so that the music advances with the frames.
 struct HeadlessBackend final : PlatformBackend {
+    AudioSource* Source = nullptr;
+    int Rate = 44100;
+    uint64_t Heard = 0;
+    uint64_t Frames = 0;
+
     void VideoModeChanged(VideoMode) override {}
-    void EndFrame() override { CountFrame(); }
+    void EndFrame() override {
+        ++Frames;
+        const uint64_t target = Frames * static_cast<uint64_t>(Rate) / 70;
+        if (Source != nullptr && target > Heard) {
+            std::vector<int16_t> scratch(2 * (target - Heard));
+            Source->Mix(scratch.data(), target - Heard);
+        }
+        Heard = target;
+        RunFrameCallback();
+    }
     void Delay(int) override {}
+    std::optional<AudioFormat> OpenAudio(const AudioFormat&) override { return std::nullopt; }
+    void StartAudio(AudioSource* source, int rate) override {
+        Source = source;
+        Rate = rate;
+        Heard = 0;
+        Frames = 0;
+    }
+    void CloseAudio() override { Source = nullptr; }
+    uint64_t HeardSample() override { return Heard; }
 };
 
 std::unique_ptr<PlatformBackend>& Installed() {
@@ -22,3 +49,9 @@ void InstallPlatform(std::unique_ptr<PlatformBackend> backend) {
 }
 
 PlatformBackend& Platform() { return *Installed(); }
+
+void SetFrameCallback(FrameCallback callback) { Callback.store(callback); }
+
+void RunFrameCallback() {
+    if (FrameCallback callback = Callback.load()) callback();
+}

@@ -1,0 +1,212 @@
+// Rendering a module tick by tick, with the player state of every tick on a timeline.
+#include "sound/module_player.h"
+
+#include <xmp.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+xmp_context Xmp(void* context) { return static_cast<xmp_context>(context); }
+
+// Ticks kept on the timeline: far more than any audio buffer holds (about 40 s).
+constexpr size_t TimelineTicks = 2048;
+
+const char* CommandNames[27] = {
+    "",
+    "Set Speed",          // A
+    "Position Jump",      // B
+    "Pattern Break",      // C
+    "Volume Slide",       // D
+    "Portamento Down",    // E
+    "Portamento Up",      // F
+    "Tone Portamento",    // G
+    "Vibrato",            // H
+    "Tremor",             // I
+    "Arpeggio",           // J
+    "Vibrato+Vol Slide",  // K
+    "Tone Porta+Vol Sl",  // L
+    "Set Channel Volume", // M
+    "Channel Vol Slide",  // N
+    "Sample Offset",      // O
+    "Panning Slide",      // P
+    "Retrigger Note",     // Q
+    "Tremolo",            // R
+    "Special",            // S
+    "Set Tempo",          // T
+    "Fine Vibrato",       // U
+    "Set Global Volume",  // V
+    "Global Vol Slide",   // W
+    "Set Panning",        // X
+    "Panbrello",          // Y
+    "MIDI Macro",         // Z
+};
+
+bool IsTonePortamento(int effect) { return effect == 0x03 || effect == 0x05; }
+
+// The tick of the row on which the cell's note sounds: its note delay, or 0.
+int NoteDelayTick(const xmp_event& event) {
+    if (event.fxt == 0x0e && (event.fxp >> 4) == 0xD) return event.fxp & 15;
+    if (event.f2t == 0x0e && (event.f2p >> 4) == 0xD) return event.f2p & 15;
+    return 0;
+}
+
+// A note starts on the channel in this tick: a note in the cell, no tone portamento, and this
+// is the cell's note-delay tick (a delay of the row's length or more never sounds).
+bool NoteTriggered(const xmp_channel_info& channel, int frame) {
+    const xmp_event& event = channel.event;
+    if (event.note < 1 || event.note > 121) return false;
+    if (IsTonePortamento(event.fxt) || IsTonePortamento(event.f2t)) return false;
+    return frame == NoteDelayTick(event);
+}
+
+uint8_t S3mNote(int xmpNote) {
+    if (xmpNote < 12 || xmpNote > 131) return 0xFF;
+    const int note = xmpNote - 12;
+    return static_cast<uint8_t>((note / 12) << 4 | (note % 12));
+}
+} // namespace
+
+bool IsPlayableModule(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return false;
+    xmp_test_info info;
+    return xmp_test_module_from_memory(const_cast<uint8_t*>(bytes.data()),
+                                       static_cast<long>(bytes.size()), &info) == 0;
+}
+
+ModulePlayer::ModulePlayer(int rate) : MixRate(rate), Context(xmp_create_context()) {}
+
+ModulePlayer::~ModulePlayer() {
+    Stop();
+    xmp_free_context(Xmp(Context));
+}
+
+bool ModulePlayer::Play(const ModuleData& module) {
+    std::lock_guard guard(Lock);
+    if (Current != nullptr) {
+        xmp_end_player(Xmp(Context));
+        xmp_release_module(Xmp(Context));
+        Current = nullptr;
+    }
+    Timeline.clear();
+    Bars.fill(0);
+    if (xmp_load_module_from_memory(Xmp(Context), module.Bytes.data(),
+                                    static_cast<long>(module.Bytes.size())) != 0)
+        return false;
+    if (xmp_start_player(Xmp(Context), MixRate, 0) != 0) {
+        xmp_release_module(Xmp(Context));
+        return false;
+    }
+    xmp_set_player(Xmp(Context), XMP_PLAYER_VOLUME, 100);
+    Current = &module;
+    return true;
+}
+
+void ModulePlayer::Stop() {
+    std::lock_guard guard(Lock);
+    if (Current == nullptr) return;
+    xmp_end_player(Xmp(Context));
+    xmp_release_module(Xmp(Context));
+    Current = nullptr;
+    // Drop what was rendered but not yet mixed out: the music stops now.
+    Pending.clear();
+    PendingRead = 0;
+    RenderedFrames = MixedFrames;
+    Timeline.clear();
+}
+
+void ModulePlayer::SetPosition(int position) {
+    std::lock_guard guard(Lock);
+    if (Current != nullptr) xmp_set_position(Xmp(Context), position);
+}
+
+void ModulePlayer::RenderTick() {
+    xmp_play_frame(Xmp(Context));
+    xmp_frame_info frame;
+    xmp_get_frame_info(Xmp(Context), &frame);
+
+    Tick tick;
+    tick.Start = RenderedFrames;
+    if (frame.frame == 0) ++RowSerial;
+    tick.RowSerial = RowSerial;
+    PlayerInfoRecord& state = tick.State;
+    xmp_module_info info;
+    xmp_get_module_info(Xmp(Context), &info);
+    const int channels = std::clamp(info.mod != nullptr ? info.mod->chn : 0, 0, MaxChannels);
+    state.ChannelCount = static_cast<uint16_t>(channels);
+    state.Speed = static_cast<uint16_t>(frame.speed);
+    state.Tempo = static_cast<uint16_t>(frame.bpm);
+    state.Position = static_cast<uint16_t>(frame.pos);
+    state.Pattern = static_cast<uint16_t>(frame.pattern);
+    state.Row = static_cast<uint16_t>(frame.row);
+    state.LoopCount = static_cast<uint16_t>(frame.loop_count);
+    for (int c = 0; c < channels; ++c) {
+        const xmp_channel_info& source = frame.channel_info[c];
+        ChannelInfo& channel = state.Channels[c];
+        const bool triggered = NoteTriggered(source, frame.frame);
+        const auto volume = static_cast<uint8_t>(std::clamp<int>(source.volume, 0, 64));
+        Bars[c] = Bars[c] > 0 ? static_cast<uint8_t>(Bars[c] - 1) : 0;
+        if (triggered) Bars[c] = volume;
+        channel.Flags = static_cast<uint8_t>((triggered ? 1 : 0) | (volume > 0 ? 2 : 0));
+        channel.Sample = source.note == 255 ? 0 : static_cast<uint8_t>(source.instrument + 1);
+        channel.Note = S3mNote(source.note);
+        channel.Volume = volume;
+        const S3mCell cell = Current->Cells.At(frame.pattern, frame.row, c);
+        channel.Command = cell.Command;
+        channel.Info = cell.Info;
+        channel.CommandName = cell.Command <= 26 ? CommandNames[cell.Command] : "";
+        channel.VolumeBar = Bars[c];
+    }
+    Timeline.push_back(tick);
+    if (Timeline.size() > TimelineTicks) Timeline.pop_front();
+
+    const auto* samples = static_cast<const int16_t*>(frame.buffer);
+    const size_t count = static_cast<size_t>(frame.buffer_size) / sizeof(int16_t);
+    if (PendingRead > 0 && PendingRead == Pending.size()) {
+        Pending.clear();
+        PendingRead = 0;
+    }
+    Pending.insert(Pending.end(), samples, samples + count);
+    RenderedFrames += count / 2;
+}
+
+void ModulePlayer::Mix(int16_t* stereo, size_t frames) {
+    std::lock_guard guard(Lock);
+    size_t done = 0;
+    while (done < frames) {
+        if (PendingRead == Pending.size()) {
+            if (Current == nullptr) {
+                std::fill(stereo + 2 * done, stereo + 2 * frames, int16_t{0});
+                RenderedFrames += frames - done;
+                done = frames;
+                break;
+            }
+            RenderTick();
+            continue;
+        }
+        const size_t take = std::min(frames - done, (Pending.size() - PendingRead) / 2);
+        std::memcpy(stereo + 2 * done, Pending.data() + PendingRead, take * 2 * sizeof(int16_t));
+        PendingRead += take * 2;
+        done += take;
+    }
+    MixedFrames += frames;
+    if (PendingRead == Pending.size()) {
+        Pending.clear();
+        PendingRead = 0;
+    }
+}
+
+uint64_t ModulePlayer::Mixed() {
+    std::lock_guard guard(Lock);
+    return MixedFrames;
+}
+
+ModulePlayer::HeardState ModulePlayer::StateAt(uint64_t sample) {
+    std::lock_guard guard(Lock);
+    if (Timeline.empty()) return {};
+    // The last tick that starts at or before Sample; before the first, the first.
+    auto after = std::upper_bound(Timeline.begin(), Timeline.end(), sample,
+                                  [](uint64_t s, const Tick& t) { return s < t.Start; });
+    const Tick& tick = after == Timeline.begin() ? *after : *std::prev(after);
+    return {tick.State, tick.RowSerial};
+}

@@ -1,0 +1,75 @@
+// The module player: renders an S3M module tick by tick through libxmp and keeps, for every
+// rendered tick, the player state that goes with its samples, so that the state can be looked
+// up for the sample being heard rather than the one being rendered.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "sound/player_info.h"
+#include "sound/s3m_cells.h"
+
+// A loaded module: the file's bytes and its raw pattern cells.
+struct ModuleData {
+    std::string Name;
+    std::vector<uint8_t> Bytes;
+    S3mCells Cells;
+};
+
+// Checks that Bytes hold a module the player can play; on failure returns false.
+bool IsPlayableModule(std::span<const uint8_t> bytes);
+
+class ModulePlayer final : public AudioSource {
+  public:
+    // Mixes stereo 16-bit at Rate Hz.
+    explicit ModulePlayer(int rate);
+    ~ModulePlayer() override;
+    ModulePlayer(const ModulePlayer&) = delete;
+    ModulePlayer& operator=(const ModulePlayer&) = delete;
+
+    int Rate() const { return MixRate; }
+    // Starts Module from position 0 (the module must stay alive while it plays). False if the
+    // player library refuses it.
+    bool Play(const ModuleData& module);
+    // Stops at once: pending audio is dropped and the player is silent.
+    void Stop();
+    // Continues at row 0 of order Position, from the next tick.
+    void SetPosition(int position);
+    // The state of the tick that holds sample Sample (counted like the mixed samples), and the
+    // serial number of its row (it changes with every row played).
+    struct HeardState {
+        PlayerInfoRecord State;
+        uint32_t RowSerial = 0;
+    };
+    HeardState StateAt(uint64_t sample);
+    // Fills Frames stereo frames: the module when one plays, silence otherwise.
+    void Mix(int16_t* stereo, size_t frames) override;
+    // Stereo frames mixed so far.
+    uint64_t Mixed();
+
+  private:
+    struct Tick {
+        uint64_t Start = 0; // first sample of the tick
+        uint32_t RowSerial = 0;
+        PlayerInfoRecord State;
+    };
+    void RenderTick();
+
+    std::mutex Lock;
+    int MixRate;
+    void* Context; // the libxmp context
+    const ModuleData* Current = nullptr;
+    std::vector<int16_t> Pending; // rendered, not yet mixed out
+    size_t PendingRead = 0;
+    uint64_t MixedFrames = 0;
+    uint64_t RenderedFrames = 0;
+    uint32_t RowSerial = 0;
+    std::array<uint8_t, MaxChannels> Bars{};
+    std::deque<Tick> Timeline;
+};
