@@ -7,7 +7,9 @@ std::array<int16_t, TableEntries> SinTable{}, CosTable{};
 std::array<int16_t, TableEntries> ObjSinTable{}, ObjCosTable{};
 std::array<int32_t, TableEntries> RippleSinTable{}, RippleCosTable{};
 
-long RoundHalfAway(double value) { return std::lround(value); }
+long RoundHalfAway(double value) {
+    return std::lround(value);
+}
 
 namespace {
 template <typename T>
@@ -21,6 +23,12 @@ void BuildPair(std::array<T, TableEntries>& sines, std::array<T, TableEntries>& 
 }
 } // namespace
 
-void BuildTrigTables() { BuildPair(SinTable, CosTable, 256.0); }
-void BuildObjTables() { BuildPair(ObjSinTable, ObjCosTable, 255.0); }
-void BuildRippleTables() { BuildPair(RippleSinTable, RippleCosTable, 64.0); }
+void BuildTrigTables() {
+    BuildPair(SinTable, CosTable, 256.0);
+}
+void BuildObjTables() {
+    BuildPair(ObjSinTable, ObjCosTable, 255.0);
+}
+void BuildRippleTables() {
+    BuildPair(RippleSinTable, RippleCosTable, 64.0);
+}

@@ -66,14 +66,19 @@ void CopyPageBlock(Surface source, Surface dest, uint16_t offset, uint16_t count
     std::memmove(dest.Bytes + offset, source.Bytes + offset, end - offset);
 }
 
-void ClearPage(Surface target) { std::memset(target.Bytes, 0, PageBytes); }
+void ClearPage(Surface target) {
+    std::memset(target.Bytes, 0, PageBytes);
+}
 
-void WaitRetrace() { PlatformEndFrame(); }
+void WaitRetrace() {
+    PlatformEndFrame();
+}
 
 void HLine(uint16_t x1, uint16_t x2, uint16_t y, uint8_t color, Surface target) {
     if (x1 >= x2) std::swap(x1, x2);
     uint16_t offset = PixelOffset(x1, y);
-    for (uint32_t n = uint32_t{x2} - x1 + 1; n > 0; --n) PokeByte(target, offset++, color);
+    for (uint32_t n = uint32_t{x2} - x1 + 1; n > 0; --n)
+        PokeByte(target, offset++, color);
 }
 
 void VLine(uint16_t y1, uint16_t y2, uint16_t x, uint8_t color, Surface target) {

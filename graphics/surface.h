@@ -26,7 +26,9 @@ inline void PokeByte(Surface target, uint16_t offset, uint8_t value) {
     if (offset < PageBytes) target.Bytes[offset] = value;
 }
 // Reads one byte at a 16-bit offset (0 at offsets 64000 and above).
-inline uint8_t PeekByte(Surface source, uint16_t offset) { return source.Bytes[offset]; }
+inline uint8_t PeekByte(Surface source, uint16_t offset) {
+    return source.Bytes[offset];
+}
 
 // The visible 320 x 200 screen (the display memory of the 256-colour mode).
 extern Surface Screen;

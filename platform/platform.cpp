@@ -2,10 +2,16 @@
 #include "platform/platform.h"
 
 #include <atomic>
+#include <csignal>
 #include <vector>
 
 namespace {
 std::atomic<FrameCallback> Callback{nullptr};
+volatile std::sig_atomic_t PendingSignal = 0;
+
+extern "C" void OnInterruptSignal(int signal) {
+    PendingSignal = signal;
+}
 
 // No window, no audio device: every frame passes at once, and the audio of one frame is
 // taken and dropped so that the music advances with the frames.
@@ -48,10 +54,23 @@ void InstallPlatform(std::unique_ptr<PlatformBackend> backend) {
     Installed() = backend ? std::move(backend) : std::make_unique<HeadlessBackend>();
 }
 
-PlatformBackend& Platform() { return *Installed(); }
+PlatformBackend& Platform() {
+    return *Installed();
+}
 
-void SetFrameCallback(FrameCallback callback) { Callback.store(callback); }
+void SetFrameCallback(FrameCallback callback) {
+    Callback.store(callback);
+}
 
 void RunFrameCallback() {
     if (FrameCallback callback = Callback.load()) callback();
+}
+
+void CatchInterruptSignals() {
+    std::signal(SIGINT, OnInterruptSignal);
+    std::signal(SIGTERM, OnInterruptSignal);
+}
+
+void CheckInterruptSignals() {
+    if (PendingSignal != 0) throw ShowInterrupted{128 + PendingSignal};
 }

@@ -54,10 +54,25 @@ void SetFrameCallback(FrameCallback callback);
 // Calls the frame callback, if any: what a backend does once per passing display frame.
 void RunFrameCallback();
 
+// Thrown by a backend when the show must end now: the window was closed, Ctrl+C was pressed,
+// or the frame limit was reached. The program entry releases everything and exits with Code.
+struct ShowInterrupted {
+    int ExitCode = 0;
+};
+
+// Makes SIGINT and SIGTERM end the show at the next frame (exit code 130 and 143).
+void CatchInterruptSignals();
+// Throws ShowInterrupted when a signal asked the show to end.
+void CheckInterruptSignals();
+
 // Installs the backend that later calls use; nullptr installs the headless default, which only
 // counts frames (what unit tests run on).
 void InstallPlatform(std::unique_ptr<PlatformBackend> backend);
 PlatformBackend& Platform();
 
-inline void PlatformEndFrame() { Platform().EndFrame(); }
-inline void PlatformVideoModeChanged(VideoMode mode) { Platform().VideoModeChanged(mode); }
+inline void PlatformEndFrame() {
+    Platform().EndFrame();
+}
+inline void PlatformVideoModeChanged(VideoMode mode) {
+    Platform().VideoModeChanged(mode);
+}

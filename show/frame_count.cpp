@@ -3,4 +3,6 @@
 
 std::atomic<uint32_t> FrameCount{0};
 
-void CountFrame() { FrameCount.fetch_add(1, std::memory_order_relaxed); }
+void CountFrame() {
+    FrameCount.fetch_add(1, std::memory_order_relaxed);
+}

@@ -14,8 +14,12 @@ std::atomic<unsigned> Head{0}, Tail{0};
 std::atomic<bool> Hooked{false};
 } // namespace
 
-void HookKeyboard() { Hooked = true; }
-void UnhookKeyboard() { Hooked = false; }
+void HookKeyboard() {
+    Hooked = true;
+}
+void UnhookKeyboard() {
+    Hooked = false;
+}
 
 void KeyboardFilter(uint8_t scanCode) {
     if (!Hooked || scanCode != EscScanCode || AllowEscape == 0) return;
@@ -26,7 +30,9 @@ void KeyboardFilter(uint8_t scanCode) {
     Tail.store(next);
 }
 
-bool KeyPressed() { return Head.load() != Tail.load(); }
+bool KeyPressed() {
+    return Head.load() != Tail.load();
+}
 
 uint8_t ReadKey() {
     const unsigned head = Head.load();

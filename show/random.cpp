@@ -4,7 +4,9 @@
 uint32_t RandomSeed = 0;
 
 namespace {
-void NextSeed() { RandomSeed = RandomSeed * 134775813u + 1u; }
+void NextSeed() {
+    RandomSeed = RandomSeed * 134775813u + 1u;
+}
 } // namespace
 
 uint16_t Random(uint16_t n) {

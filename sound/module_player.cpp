@@ -7,7 +7,9 @@
 #include <cstring>
 
 namespace {
-xmp_context Xmp(void* context) { return static_cast<xmp_context>(context); }
+xmp_context Xmp(void* context) {
+    return static_cast<xmp_context>(context);
+}
 
 // Ticks kept on the timeline: far more than any audio buffer holds (about 40 s).
 constexpr size_t TimelineTicks = 2048;
@@ -42,7 +44,9 @@ const char* CommandNames[27] = {
     "MIDI Macro",         // Z
 };
 
-bool IsTonePortamento(int effect) { return effect == 0x03 || effect == 0x05; }
+bool IsTonePortamento(int effect) {
+    return effect == 0x03 || effect == 0x05;
+}
 
 // The tick of the row on which the cell's note sounds: its note delay, or 0.
 int NoteDelayTick(const xmp_event& event) {
@@ -74,6 +78,21 @@ bool IsPlayableModule(std::span<const uint8_t> bytes) {
                                        static_cast<long>(bytes.size()), &info) == 0;
 }
 
+double ModuleLengthSeconds(std::span<const uint8_t> bytes) {
+    if (!IsPlayableModule(bytes)) return 0;
+    xmp_context context = xmp_create_context();
+    double seconds = 0;
+    if (xmp_load_module_from_memory(context, const_cast<uint8_t*>(bytes.data()),
+                                    static_cast<long>(bytes.size())) == 0) {
+        xmp_module_info info;
+        xmp_get_module_info(context, &info);
+        if (info.num_sequences > 0) seconds = info.seq_data[0].duration / 1000.0;
+        xmp_release_module(context);
+    }
+    xmp_free_context(context);
+    return seconds;
+}
+
 ModulePlayer::ModulePlayer(int rate) : MixRate(rate), Context(xmp_create_context()) {}
 
 ModulePlayer::~ModulePlayer() {
@@ -90,7 +109,10 @@ bool ModulePlayer::Play(const ModuleData& module) {
     }
     Timeline.clear();
     Bars.fill(0);
-    if (xmp_load_module_from_memory(Xmp(Context), module.Bytes.data(),
+    Pending.clear();
+    PendingRead = 0;
+    RenderedFrames = MixedFrames;
+    if (xmp_load_module_from_memory(Xmp(Context), const_cast<uint8_t*>(module.Bytes.data()),
                                     static_cast<long>(module.Bytes.size())) != 0)
         return false;
     if (xmp_start_player(Xmp(Context), MixRate, 0) != 0) {
@@ -203,6 +225,9 @@ uint64_t ModulePlayer::Mixed() {
 
 ModulePlayer::HeardState ModulePlayer::StateAt(uint64_t sample) {
     std::lock_guard guard(Lock);
+    // Offline the sample asked for can be the first of a tick not rendered yet.
+    while (Current != nullptr && sample >= RenderedFrames)
+        RenderTick();
     if (Timeline.empty()) return {};
     // The last tick that starts at or before Sample; before the first, the first.
     auto after = std::upper_bound(Timeline.begin(), Timeline.end(), sample,

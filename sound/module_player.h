@@ -24,6 +24,8 @@ struct ModuleData {
 
 // Checks that Bytes hold a module the player can play; on failure returns false.
 bool IsPlayableModule(std::span<const uint8_t> bytes);
+// The length of the module in Bytes played once, in seconds (0 when it cannot be played).
+double ModuleLengthSeconds(std::span<const uint8_t> bytes);
 
 class ModulePlayer final : public AudioSource {
   public:

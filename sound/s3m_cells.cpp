@@ -41,8 +41,8 @@ S3mCells ReadS3mCells(std::span<const uint8_t> bytes) {
                 ++row;
                 continue;
             }
-            const size_t needed = ((what & 0x20) ? 2u : 0u) + ((what & 0x40) ? 1u : 0u) +
-                                  ((what & 0x80) ? 2u : 0u);
+            const size_t needed =
+                ((what & 0x20) ? 2u : 0u) + ((what & 0x40) ? 1u : 0u) + ((what & 0x80) ? 2u : 0u);
             if (at + needed > end) break;
             at += ((what & 0x20) ? 2u : 0u) + ((what & 0x40) ? 1u : 0u);
             if (what & 0x80) {

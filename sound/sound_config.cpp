@@ -1,7 +1,6 @@
 // Reading and checking the sound configuration file.
 #include "sound/sound_config.h"
 
-
 namespace {
 std::string Describe(const char* field, long value, const char* allowed) {
     return std::string("invalid ") + field + " " + std::to_string(value) + " in the sound " +

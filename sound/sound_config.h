@@ -8,7 +8,8 @@
 
 // The sound settings the configuration file holds, in file order.
 struct SoundConfig {
-    int16_t Device = -1;      // 0 GUS, 1 PAS, 2 WSS, 3 SB (all: the default output), 4 silence; -1 detect
+    int16_t Device =
+        -1; // 0 GUS, 1 PAS, 2 WSS, 3 SB (all: the default output), 4 silence; -1 detect
     int16_t CardType = -1;    // model within the device, from 1; -1 the device's own
     int16_t Port = -1;        // I/O port; -1 the device's own (kept, not used here)
     int16_t Irq = -1;         // interrupt line, low byte; -1 the device's own (kept, not used here)

@@ -12,7 +12,8 @@ struct Page {
 
 int CountNonZero(const Page& page) {
     int n = 0;
-    for (uint8_t b : page.Block) n += b != 0;
+    for (uint8_t b : page.Block)
+        n += b != 0;
     return n;
 }
 } // namespace
@@ -49,7 +50,8 @@ TEST(Primitives, RowsRunOnIntoTheNextRowAndOffsetsWrap) {
     // the bytes past the page read 0.
     HLine(10, static_cast<uint16_t>(-5), 0, 3, page.S);
     EXPECT_EQ(CountNonZero(page), 64000 - 10);
-    for (uint32_t i = PageBytes; i < SegmentBytes; ++i) ASSERT_EQ(page.Block[i], 0);
+    for (uint32_t i = PageBytes; i < SegmentBytes; ++i)
+        ASSERT_EQ(page.Block[i], 0);
     EXPECT_EQ(GetPixel(0, 200, page.S), 0);
     EXPECT_EQ(GetPixel(64, 204, page.S), 0); // offset 65344
 }
@@ -57,7 +59,8 @@ TEST(Primitives, RowsRunOnIntoTheNextRowAndOffsetsWrap) {
 TEST(Primitives, CopyPageBlockCopiesOnlyItsBand) {
     Page source, dest;
     source.Block.fill(0);
-    for (uint32_t i = 0; i < PageBytes; ++i) source.Block[i] = static_cast<uint8_t>(i % 251 + 1);
+    for (uint32_t i = 0; i < PageBytes; ++i)
+        source.Block[i] = static_cast<uint8_t>(i % 251 + 1);
     CopyPageBlock(source.S, dest.S, 5200, 0);
     EXPECT_EQ(CountNonZero(dest), 0);
     CopyPageBlock(source.S, dest.S, 5200, 13000);
@@ -75,7 +78,8 @@ TEST(Primitives, CopyPageBlockCopiesOnlyItsBand) {
 TEST(Primitives, InitGraphicsGivesClearedPagesAndBlackScreen) {
     InitGraphics();
     for (Surface s : {Page1, Page2, Page3, Screen}) {
-        for (uint32_t i = 0; i < SegmentBytes; ++i) ASSERT_EQ(s.Bytes[i], 0);
+        for (uint32_t i = 0; i < SegmentBytes; ++i)
+            ASSERT_EQ(s.Bytes[i], 0);
     }
     EXPECT_EQ(Dac[0], (Rgb6{0, 0, 0}));
     DoneGraphics();
@@ -94,20 +98,22 @@ TEST(Palette, ToneFollowsItsTruncations) {
         uint8_t Entry, Saturation, Brightness;
         Rgb6 Want;
     } cases[] = {
-        {0, 0, 64, {21, 21, 21}},   {0, 255, 64, {62, 0, 0}}, {0, 0, 0, {0, 0, 0}},
-        {0, 255, 0, {0, 0, 0}},     {1, 255, 128, {63, 63, 63}},
+        {0, 0, 64, {21, 21, 21}}, {0, 255, 64, {62, 0, 0}},    {0, 0, 0, {0, 0, 0}},
+        {0, 255, 0, {0, 0, 0}},   {1, 255, 128, {63, 63, 63}},
     };
     for (const Case& c : cases) {
         PicturePalette[0] = c.Entry == 0 ? Rgb6{63, 0, 0} : Rgb6{63, 63, 63};
         SetPaletteTone(0, c.Saturation, c.Brightness, 100);
-        EXPECT_EQ(Dac[100], c.Want) << int(c.Entry) << " " << int(c.Saturation) << " "
-                                    << int(c.Brightness);
+        EXPECT_EQ(Dac[100], c.Want)
+            << int(c.Entry) << " " << int(c.Saturation) << " " << int(c.Brightness);
     }
 }
 
 TEST(Palette, RunsWrapPastEntry255) {
-    for (unsigned i = 0; i < 256; ++i) PicturePalette[i] = {1, 2, 3};
-    for (unsigned i = 0; i < 256; ++i) SetColor(static_cast<uint8_t>(i), 9, 9, 9);
+    for (unsigned i = 0; i < 256; ++i)
+        PicturePalette[i] = {1, 2, 3};
+    for (unsigned i = 0; i < 256; ++i)
+        SetColor(static_cast<uint8_t>(i), 9, 9, 9);
     SetPaletteTint(99, 64, 64, 64, 200);
     for (unsigned i = 0; i < 256; ++i) {
         const bool inRun = i >= 200 || i <= 43;

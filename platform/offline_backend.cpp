@@ -1,0 +1,122 @@
+// The offline backend: frames and audio advance together, 630 samples a frame.
+#include "platform/offline_backend.h"
+
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <system_error>
+#include <vector>
+
+#include "platform/frame_image.h"
+#include "platform/wav_writer.h"
+
+namespace {
+class OfflineBackend final : public PlatformBackend {
+  public:
+    explicit OfflineBackend(const OfflineOptions& options) : Options(options) {}
+    ~OfflineBackend() override {
+        if (Wav.File != nullptr) CloseWav(Wav);
+        if (Options.Progress) std::fputc('\n', stderr);
+    }
+
+    bool Open(std::string& error) {
+        std::error_code ec;
+        if (!Options.FramesDir.empty()) {
+            std::filesystem::create_directories(Options.FramesDir, ec);
+            if (ec) {
+                error = "cannot make " + Options.FramesDir.string() + ": " + ec.message();
+                return false;
+            }
+        }
+        if (!Options.WavPath.empty() && !OpenWav(Wav, Options.WavPath, OfflineRate, 2)) {
+            error = "cannot write " + Options.WavPath.string();
+            return false;
+        }
+        return true;
+    }
+
+    void VideoModeChanged(VideoMode) override {}
+
+    void EndFrame() override {
+        CheckInterruptSignals();
+        WriteFrame();
+        AdvanceAudio();
+        Heard += OfflineSamplesPerFrame;
+        ++Frame;
+        RunFrameCallback();
+        if (Options.Progress && (Frame % 35 == 0)) DrawProgress();
+        if (Options.MaxFrames != 0 && Frame >= Options.MaxFrames) throw ShowInterrupted{0};
+    }
+
+    // Console waits take no time offline.
+    void Delay(int) override {}
+
+    std::optional<AudioFormat> OpenAudio(const AudioFormat&) override {
+        return AudioFormat{OfflineRate, 2, 16};
+    }
+    void StartAudio(AudioSource* source, int rate) override {
+        // A source at another rate (silence was chosen) is not heard: the audio is silent.
+        Source = rate == OfflineRate ? source : nullptr;
+        Heard = 0;
+    }
+    void CloseAudio() override { Source = nullptr; }
+    uint64_t HeardSample() override { return Heard; }
+
+  private:
+    void WriteFrame() {
+        if (Options.FramesDir.empty() || Frame < Options.FirstFrame || Frame > Options.LastFrame ||
+            (Frame - Options.FirstFrame) % Options.Every != 0)
+            return;
+        const RgbImage image = CaptureDisplay(!Options.Raw);
+        const auto path = Options.FramesDir / OfflineFrameName(Frame);
+        if (!WritePng(path, image)) {
+            std::fprintf(stderr, "trox: cannot write %s\n", path.c_str());
+            throw ShowInterrupted{1};
+        }
+    }
+
+    void AdvanceAudio() {
+        Samples.assign(2 * OfflineSamplesPerFrame, 0);
+        if (Source != nullptr) Source->Mix(Samples.data(), OfflineSamplesPerFrame);
+        if (Wav.File != nullptr && !WriteWav(Wav, Samples)) {
+            std::fprintf(stderr, "trox: cannot write %s\n", Options.WavPath.c_str());
+            throw ShowInterrupted{1};
+        }
+    }
+
+    void DrawProgress() const {
+        constexpr int Width = 30;
+        const uint64_t total = std::max(Options.EstimatedFrames, Frame + 1);
+        const int filled = static_cast<int>(Frame * Width / total);
+        char bar[Width + 1];
+        for (int i = 0; i < Width; ++i)
+            bar[i] = i < filled ? '#' : '.';
+        bar[Width] = 0;
+        const uint64_t seconds = Frame / 70;
+        std::fprintf(stderr, "\r[%s] %3d%%  frame %" PRIu64 "  %" PRIu64 ":%02" PRIu64 " ", bar,
+                     static_cast<int>(Frame * 100 / total), Frame, seconds / 60, seconds % 60);
+        std::fflush(stderr);
+    }
+
+    OfflineOptions Options;
+    WavWriter Wav;
+    AudioSource* Source = nullptr;
+    std::vector<int16_t> Samples;
+    uint64_t Heard = 0;
+    uint64_t Frame = 0;
+};
+} // namespace
+
+std::string OfflineFrameName(uint64_t frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%06" PRIu64 ".png", frame);
+    return name;
+}
+
+std::unique_ptr<PlatformBackend> MakeOfflineBackend(const OfflineOptions& options,
+                                                    std::string& error) {
+    auto backend = std::make_unique<OfflineBackend>(options);
+    if (!backend->Open(error)) return nullptr;
+    return backend;
+}

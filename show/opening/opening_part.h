@@ -1,0 +1,6 @@
+// The opening part of the show, on "seele.s3m".
+#pragma once
+
+// Sets up graphics and sound, runs the opening scenes and stops its module; on return the
+// display is in the 320 x 200 mode, the Pages exist and no key waits.
+void OpeningPart();

@@ -1,0 +1,137 @@
+// Parsing the command line.
+#include "show/options.h"
+
+#include <getopt.h>
+
+#include <charconv>
+
+namespace {
+enum Option {
+    OptData = 256,
+    OptFullscreen,
+    OptOffline,
+    OptFrames,
+    OptEvery,
+    OptRange,
+    OptRaw,
+    OptWav,
+    OptMaxFrames,
+    OptHelp,
+    OptVersion,
+};
+
+const option LongOptions[] = {
+    {"data", required_argument, nullptr, OptData},
+    {"fullscreen", no_argument, nullptr, OptFullscreen},
+    {"offline", no_argument, nullptr, OptOffline},
+    {"frames", required_argument, nullptr, OptFrames},
+    {"every", required_argument, nullptr, OptEvery},
+    {"range", required_argument, nullptr, OptRange},
+    {"raw", no_argument, nullptr, OptRaw},
+    {"wav", required_argument, nullptr, OptWav},
+    {"max-frames", required_argument, nullptr, OptMaxFrames},
+    {"help", no_argument, nullptr, OptHelp},
+    {"version", no_argument, nullptr, OptVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+bool ParseCount(const char* text, uint64_t& value) {
+    const char* end = text + std::char_traits<char>::length(text);
+    const auto result = std::from_chars(text, end, value);
+    return result.ec == std::errc{} && result.ptr == end;
+}
+} // namespace
+
+bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& error) {
+    optind = 0; // restart getopt (GNU: also re-reads its settings)
+    opterr = 0;
+    int code = 0;
+    while ((code = getopt_long(argc, argv, "-", LongOptions, nullptr)) != -1) {
+        const char* arg = optarg;
+        switch (code) {
+        case 1: // a non-option argument, in its place
+            if (!options.HasFirstParameter) options.FirstParameter = arg;
+            options.HasFirstParameter = true;
+            break;
+        case OptData:
+            options.DataDir = arg;
+            break;
+        case OptFullscreen:
+            options.Live.Fullscreen = true;
+            break;
+        case OptOffline:
+            options.RunOffline = true;
+            break;
+        case OptFrames:
+            options.RunOffline = true;
+            options.Offline.FramesDir = arg;
+            break;
+        case OptEvery:
+            if (!ParseCount(arg, options.Offline.Every) || options.Offline.Every == 0) {
+                error = std::string("--every takes a whole number from 1: ") + arg;
+                return false;
+            }
+            break;
+        case OptRange: {
+            const std::string range = arg;
+            const size_t dash = range.find('-');
+            uint64_t first = 0, last = 0;
+            if (dash == std::string::npos || !ParseCount(range.substr(0, dash).c_str(), first) ||
+                !ParseCount(range.substr(dash + 1).c_str(), last) || last < first) {
+                error = "--range takes FIRST-LAST frame numbers: " + range;
+                return false;
+            }
+            options.Offline.FirstFrame = first;
+            options.Offline.LastFrame = last;
+            break;
+        }
+        case OptRaw:
+            options.Offline.Raw = true;
+            break;
+        case OptWav:
+            options.RunOffline = true;
+            options.Offline.WavPath = arg;
+            break;
+        case OptMaxFrames: {
+            uint64_t frames = 0;
+            if (!ParseCount(arg, frames)) {
+                error = std::string("--max-frames takes a whole number: ") + arg;
+                return false;
+            }
+            options.Offline.MaxFrames = frames;
+            options.Live.MaxFrames = frames;
+            break;
+        }
+        case OptHelp:
+            options.Help = true;
+            break;
+        case OptVersion:
+            options.Version = true;
+            break;
+        default:
+            error = std::string("unknown or incomplete option: ") +
+                    (optind > 0 && optind <= argc ? argv[optind - 1] : "?");
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string UsageText() {
+    return "usage: trox [/B] [options]\n"
+           "\n"
+           "Plays TROX. With /B as the first parameter, Esc ends the current scene.\n"
+           "\n"
+           "  --data DIR        read trox.cfg and the data files from DIR (default: .)\n"
+           "  --fullscreen      start full screen (Alt+Enter toggles)\n"
+           "  --offline         no window and no audio device; the music advances exactly\n"
+           "                    1/70 s per frame, so runs repeat bit for bit\n"
+           "  --frames DIR      write frames as PNG into DIR (implies --offline)\n"
+           "  --every N         write every Nth frame (default 1)\n"
+           "  --range A-B       write frames A to B only\n"
+           "  --raw             write frames at 320x200 / 640x480 instead of 640x480 at 4:3\n"
+           "  --wav FILE        write the audio as a WAV file (implies --offline)\n"
+           "  --max-frames N    end the show after N frames\n"
+           "  --help            show this text\n"
+           "  --version         show the version\n";
+}

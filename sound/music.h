@@ -1,0 +1,65 @@
+// The sound system the show calls: configuration, device, frame synchronisation, modules and
+// the player record. Every operation succeeds or ends the show with a sound error.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "sound/module_player.h"
+#include "sound/player_info.h"
+#include "sound/sound_config.h"
+
+// Ends the show: "MIDAS Error: <Message>", with the display and audio released first.
+struct SoundError : std::runtime_error {
+    std::string Message; // e.g. "Unable to open file"
+    std::string Detail;  // a second line naming the file; may be empty
+    SoundError(std::string message, std::string detail);
+};
+
+// The module format the show plays.
+enum class ModuleFormat { S3m };
+inline constexpr ModuleFormat S3mPlayer = ModuleFormat::S3m;
+
+// A loaded module.
+struct ModuleHandle {
+    ModuleData Data;
+};
+
+// The settings the device is started with (defaults, then the configuration file).
+extern SoundConfig SoundSettings;
+// The player that plays the current module; the show's copy of it.
+extern ModulePlayer* Player;
+// The record PlayerGetInfo fills.
+extern PlayerInfoRecord PlayerInfo;
+
+// Resets the settings: detect the device, 44100 Hz.
+void SoundSetDefaults();
+// Reads the settings from the configuration file Name in the data directory (any case).
+void SoundLoadConfig(const std::string& name);
+// Starts the device and the player. Device -1 takes the default audio output if one opens and
+// plays silence otherwise; 0 to 3 need the audio output; 4 plays silence. Silence keeps every
+// scene timed as usual.
+void SoundInit();
+// The display frame period in ticks of the PC timer (1193182 Hz): 70 frames a second.
+void RetraceMeasure(uint16_t& syncValue);
+// Starts calling BeforeRetrace once per display frame (the other two are never called).
+void RetraceSyncStart(uint16_t syncValue, void (*beforeRetrace)(), void (*display)() = nullptr,
+                      void (*afterRetrace)() = nullptr);
+void RetraceSyncStop();
+// Loads module Name from the data directory.
+ModuleHandle* ModuleLoad(const std::string& name, ModuleFormat format, void* reserved = nullptr);
+// Plays Module from position 0 and makes the player current (Player).
+void ModulePlay(ModuleHandle* module, int extraChannels);
+// Continues at row 0 of order Position.
+void PlayerSetPosition(ModulePlayer* player, int position);
+// Refreshes PlayerInfo to the sound being heard and points Info at it.
+void PlayerGetInfo(ModulePlayer* player, PlayerInfoRecord*& info);
+void ModuleStop(ModuleHandle* module);
+void ModuleFree(ModuleHandle* module);
+// Stops the device and the player.
+void SoundClose();
+
+// True when SoundInit found no audio output and plays silence.
+bool SoundIsSilent();

@@ -1,0 +1,93 @@
+// The program from the outside: start-up checks, failures, the offline run and its output.
+#include <gtest/gtest.h>
+
+#include "support/s3m_builder.h"
+#include "support/show_runner.h"
+
+namespace {
+// A module whose orders run 0..Last quickly (speed 1: 64 ticks an order), so the show's
+// scenes, which end on positions of these modules, pass in a few seconds of music.
+std::vector<uint8_t> QuickModule(int orders, int note) {
+    TestModule module;
+    module.Speed = 1;
+    module.Tempo = 250;
+    for (int i = 0; i < orders; ++i)
+        module.Orders.push_back(0);
+    module.Patterns = {{{.Row = 0, .Channel = 2, .Note = note, .Instrument = 1},
+                        {.Row = 32, .Channel = 0, .Note = note + 7, .Instrument = 1}}};
+    return BuildS3m(module);
+}
+
+std::filesystem::path QuickShowData(const std::string& name) {
+    const auto dir = FreshFolder(name);
+    WriteFile(dir / "trox.cfg", SoundConfigFile(-1));
+    WriteFile(dir / "seele.s3m", QuickModule(23, 0x40));
+    WriteFile(dir / "just.s3m", QuickModule(66, 0x44));
+    WriteFile(dir / "fasttree.s3m", QuickModule(8, 0x47));
+    return dir;
+}
+} // namespace
+
+TEST(ShowRun, WithoutConfigurationItAsksForSetupAndExitsZero) {
+    const auto dir = FreshFolder("no-config");
+    const ShowRun run = RunShow({"--data", dir.string()});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Output, "YOU MUST RUN SETUP FIRST.\n");
+}
+
+TEST(ShowRun, WithoutDisplayItPointsToOffline) {
+    const auto dir = QuickShowData("no-display");
+    const ShowRun run = RunShow({"--data", dir.string()});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Output.find("--offline"), std::string::npos) << run.Output;
+}
+
+TEST(ShowRun, SoundFailuresNameTheProblemAndDoNotExitZero) {
+    const auto dir = QuickShowData("sound-failures");
+    std::filesystem::remove(dir / "seele.s3m");
+    ShowRun run = RunShow({"--offline", "--data", dir.string()});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Output.find("MIDAS Error: Unable to open file"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("seele.s3m"), std::string::npos) << run.Output;
+
+    WriteFile(dir / "seele.s3m", {1, 2, 3});
+    run = RunShow({"--offline", "--data", dir.string()});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Output.find("MIDAS Error: Invalid module file"), std::string::npos) << run.Output;
+
+    WriteFile(dir / "trox.cfg", SoundConfigFile(7));
+    run = RunShow({"--offline", "--data", dir.string()});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Output.find("Device 7"), std::string::npos) << run.Output;
+}
+
+TEST(ShowRun, OfflineRunsAreIdenticalFrameForFrameAndSampleForSample) {
+    const auto dir = QuickShowData("offline-twice");
+    std::vector<std::vector<uint8_t>> wavs;
+    std::vector<std::vector<uint8_t>> frames;
+    for (int run = 0; run < 2; ++run) {
+        const auto out = dir / ("run" + std::to_string(run));
+        const ShowRun result =
+            RunShow({"--data", dir.string(), "--offline", "--frames", (out / "frames").string(),
+                     "--every", "50", "--wav", (out / "audio.wav").string()});
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_NE(result.Output.find("Have a nice withdrawl..."), std::string::npos);
+        wavs.push_back(ReadFile(out / "audio.wav"));
+        frames.push_back(ReadFile(out / "frames" / "frame_000100.png"));
+    }
+    ASSERT_GT(wavs[0].size(), 44u + 630u * 4u * 100u);
+    EXPECT_EQ(wavs[0], wavs[1]);
+    ASSERT_FALSE(frames[0].empty());
+    EXPECT_EQ(frames[0], frames[1]);
+    // Exactly 630 stereo samples a frame.
+    EXPECT_EQ((wavs[0].size() - 44) % (630 * 4), 0u);
+}
+
+TEST(ShowRun, FarewellTextComesLineByLine) {
+    const auto dir = QuickShowData("farewell");
+    const ShowRun run = RunShow({"--data", dir.string(), "--offline"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(run.Output, "Starting De-Toxification Process:\n"
+                          "De-Zembrizing...........Done.\n"
+                          "Have a nice withdrawl...\n");
+}

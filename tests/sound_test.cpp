@@ -1,0 +1,210 @@
+// The sound configuration, the module player's record and its timeline.
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include <filesystem>
+#include <fstream>
+
+#include "assets/data_files.h"
+#include "platform/platform.h"
+#include "sound/module_player.h"
+#include "sound/music.h"
+#include "sound/sound_config.h"
+#include "support/s3m_builder.h"
+
+namespace {
+std::vector<uint8_t> ConfigBytes(std::initializer_list<int> words) {
+    std::vector<uint8_t> bytes;
+    for (int w : words) {
+        bytes.push_back(static_cast<uint8_t>(w & 0xFF));
+        bytes.push_back(static_cast<uint8_t>((w >> 8) & 0xFF));
+    }
+    return bytes;
+}
+
+constexpr int Rate = 44100;
+constexpr int TickSamples = 882; // at 125 beats a minute
+
+// Renders the module tick by tick and returns the record at the start of every tick.
+std::vector<PlayerInfoRecord> TickStates(const TestModule& module, int ticks) {
+    ModuleData data;
+    data.Bytes = BuildS3m(module);
+    data.Cells = ReadS3mCells(data.Bytes);
+    ModulePlayer player(Rate);
+    EXPECT_TRUE(player.Play(data));
+    std::vector<int16_t> buffer(2 * TickSamples);
+    std::vector<PlayerInfoRecord> states;
+    for (int t = 0; t < ticks; ++t) {
+        states.push_back(player.StateAt(static_cast<uint64_t>(t) * TickSamples).State);
+        player.Mix(buffer.data(), TickSamples);
+    }
+    return states;
+}
+} // namespace
+
+TEST(SoundConfig, ReadsSevenWordsAndChecksThem) {
+    struct Case {
+        std::vector<uint8_t> Bytes;
+        bool Ok;
+        const char* ErrorMentions;
+    };
+    std::vector<uint8_t> longer = ConfigBytes({4, -1, -1, -1, -1, 22050, 9});
+    longer.push_back(0x99);
+    const Case cases[] = {
+        {ConfigBytes({-1, -1, -1, -1, -1, 44100, 0}), true, ""},
+        {ConfigBytes({4, -1, -1, -1, -1, 44100, 10}), true, ""},
+        {longer, true, ""},
+        {std::vector<uint8_t>(13, 0), false, "Unexpected end of file"},
+        {{}, false, "Unexpected end of file"},
+        {ConfigBytes({5, -1, -1, -1, -1, 44100, 0}), false, "Device 5"},
+        {ConfigBytes({-2, -1, -1, -1, -1, 44100, 0}), false, "Device -2"},
+        {ConfigBytes({3, 9, -1, -1, -1, 44100, 0}), false, "CardType 9"},
+        {ConfigBytes({3, -1, -1, -1, -1, 100, 0}), false, "MixRate 100"},
+        {ConfigBytes({3, -1, -1, -1, -1, 44100, 3}), false, "OutputMode 3"},
+        {ConfigBytes({3, -1, -1, -1, 9, 44100, 0}), false, "Dma 9"},
+    };
+    for (const Case& c : cases) {
+        const ParsedSoundConfig parsed = ParseSoundConfig(c.Bytes);
+        EXPECT_EQ(parsed.Config.has_value(), c.Ok) << parsed.Error;
+        EXPECT_NE(parsed.Error.find(c.ErrorMentions), std::string::npos) << parsed.Error;
+    }
+    const SoundConfig config = *ParseSoundConfig(longer).Config;
+    EXPECT_EQ(config.Device, 4);
+    EXPECT_EQ(config.CardType, -1);
+    EXPECT_EQ(config.MixRate, 22050);
+    EXPECT_EQ(config.OutputMode, 9);
+}
+
+TEST(SoundConfig, NameIsFoundWhateverItsCase) {
+    const auto dir = std::filesystem::temp_directory_path() / "trox-config-case";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto bytes = ConfigBytes({4, -1, -1, -1, -1, 32000, 0});
+    std::ofstream(dir / "trox.cfg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    DataDirectory = dir;
+    SoundSetDefaults();
+    EXPECT_EQ(SoundSettings.MixRate, 44100);
+    SoundLoadConfig("trox.CFG");
+    EXPECT_EQ(SoundSettings.Device, 4);
+    EXPECT_EQ(SoundSettings.MixRate, 32000);
+    EXPECT_THROW(SoundLoadConfig("missing.cfg"), SoundError);
+    DataDirectory = ".";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ModulePlayer, VolumeBarRisesOnNotesAndFallsOneATick) {
+    // Channel 2: a note at the instrument's volume (48), a note with volume 20, a note
+    // delayed by three ticks (volume 30), a note under tone portamento (no trigger), silence.
+    TestModule module;
+    module.Orders = {0};
+    module.Patterns = {{
+        {.Row = 0, .Channel = 2, .Note = 0x40, .Instrument = 1},
+        {.Row = 2, .Channel = 2, .Note = 0x42, .Instrument = 1, .Volume = 20},
+        {.Row = 4,
+         .Channel = 2,
+         .Note = 0x44,
+         .Instrument = 1,
+         .Volume = 30,
+         .Command = 19,
+         .Info = 0xD3},
+        {.Row = 6, .Channel = 2, .Note = 0x47, .Command = 7, .Info = 0x10},
+    }};
+    const auto states = TickStates(module, 6 * 12);
+    auto bar = [&](int tick) { return states[tick].Channels[2].VolumeBar; };
+    EXPECT_EQ(bar(0), 48);
+    EXPECT_EQ(bar(5), 43);
+    EXPECT_EQ(bar(12), 20); // row 2
+    EXPECT_EQ(bar(17), 15);
+    EXPECT_EQ(bar(24), 8); // row 4: the delayed note has not sounded yet
+    EXPECT_EQ(bar(26), 6);
+    EXPECT_EQ(bar(27), 30); // tick 3 of row 4
+    EXPECT_EQ(bar(36), 21); // row 6: tone portamento starts no note
+    EXPECT_EQ(bar(36 + 21), 0);
+    EXPECT_EQ(bar(71), 0); // it stays at 0
+    EXPECT_EQ(states[0].Channels[0].VolumeBar, 0);
+    EXPECT_EQ(states[27].Channels[2].Command, 19);
+    EXPECT_EQ(states[27].Channels[2].Info, 0xD3);
+    EXPECT_EQ(states[0].ChannelCount, 4);
+}
+
+TEST(ModulePlayer, PositionAndRowFollowTheTicksAndTheModuleLoops) {
+    TestModule module;
+    module.Speed = 2;
+    module.Orders = {0, 1};
+    module.Patterns = {{{.Row = 0, .Channel = 0, .Note = 0x40, .Instrument = 1}},
+                       {{.Row = 0, .Channel = 0, .Note = 0x40, .Instrument = 1}}};
+    const auto states = TickStates(module, 2 * 64 * 2 + 4);
+    for (int tick : {0, 1, 2, 127, 128, 255}) {
+        EXPECT_EQ(states[tick].Position, tick / 128) << tick;
+        EXPECT_EQ(states[tick].Row, tick / 2 % 64) << tick;
+        EXPECT_EQ(states[tick].Speed, 2);
+        EXPECT_EQ(states[tick].Tempo, 125);
+        EXPECT_EQ(states[tick].LoopCount, 0);
+    }
+    // At its end the module starts again from the first position.
+    EXPECT_EQ(states[256].Position, 0);
+    EXPECT_EQ(states[256].Row, 0);
+    EXPECT_EQ(states[256].LoopCount, 1);
+}
+
+TEST(ModulePlayer, StateIsThatOfTheSampleHeardNotTheLastRendered) {
+    TestModule module;
+    module.Speed = 1;
+    module.Orders = {0};
+    module.Patterns = {{}};
+    ModuleData data;
+    data.Bytes = BuildS3m(module);
+    ModulePlayer player(Rate);
+    ASSERT_TRUE(player.Play(data));
+    std::vector<int16_t> buffer(2 * 20 * TickSamples);
+    player.Mix(buffer.data(), 20 * TickSamples); // the device buffered twenty rows ahead
+    EXPECT_EQ(player.StateAt(0).State.Row, 0);
+    EXPECT_EQ(player.StateAt(5 * TickSamples - 1).State.Row, 4);
+    EXPECT_EQ(player.StateAt(5 * TickSamples).State.Row, 5);
+    EXPECT_EQ(player.StateAt(19 * TickSamples + 10).State.Row, 19);
+    // Stopping drops what was rendered: silence from there.
+    player.Stop();
+    player.Mix(buffer.data(), TickSamples);
+    for (int16_t s : std::span(buffer).first(2 * TickSamples))
+        ASSERT_EQ(s, 0);
+}
+
+TEST(Music, PlayerGetInfoReportsNewRowsOnce) {
+    const auto dir = std::filesystem::temp_directory_path() / "trox-music-newrow";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    TestModule module;
+    module.Orders = {0};
+    module.Patterns = {{}};
+    const auto bytes = BuildS3m(module);
+    std::ofstream(dir / "tune.s3m", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    DataDirectory = dir;
+    SoundSettings = SoundConfig{};
+    SoundSettings.Device = DeviceNoSound;
+    SoundInit(); // the headless platform: the music advances 1/70 s a frame
+    ModuleHandle* tune = ModuleLoad("tune.s3m", S3mPlayer);
+    ModulePlay(tune, 0);
+    PlayerInfoRecord* info = nullptr;
+    PlayerGetInfo(Player, info);
+    EXPECT_EQ(info, &PlayerInfo);
+    EXPECT_EQ(info->NewRow, 1);
+    PlayerGetInfo(Player, info);
+    EXPECT_EQ(info->NewRow, 0);
+    int rows = 0;
+    for (int frame = 0; frame < 70; ++frame) { // one second: 125 * 2 / 5 = 50 ticks, 8 rows
+        Platform().EndFrame();
+        PlayerGetInfo(Player, info);
+        rows += info->NewRow;
+    }
+    EXPECT_EQ(rows, 8);
+    EXPECT_EQ(info->Row, 8);
+    EXPECT_THROW(ModuleLoad("missing.s3m", S3mPlayer), SoundError);
+    ModuleStop(tune);
+    ModuleFree(tune);
+    SoundClose();
+    DataDirectory = ".";
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,24 @@
+// Runs the trox program on a data folder that a test fills, and reads back what it wrote.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ShowRun {
+    int ExitCode = -1;
+    std::string Output; // standard output and standard error together
+};
+
+// Runs trox with Arguments (each quoted for the shell), no standard input, no display.
+ShowRun RunShow(const std::vector<std::string>& arguments);
+
+// A fresh, empty folder under the temporary folder.
+std::filesystem::path FreshFolder(const std::string& name);
+
+void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
+
+// A sound configuration file of seven words.
+std::vector<uint8_t> SoundConfigFile(int device, int mixRate = 44100, int outputMode = 0);
