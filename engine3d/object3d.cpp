@@ -2,10 +2,9 @@
 #include "engine3d/object3d.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <new>
 
+#include "assets/data_files.h"
 #include "engine3d/normals.h"
 #include "engine3d/transform.h"
 #include "show/run_error.h"
@@ -110,26 +109,8 @@ void ReadObjectBytes(Object3D& obj, std::span<const uint8_t> bytes) {
 }
 
 void ReadObjectFile(Object3D& obj) {
-    // Departure: the file is opened for reading only, so a read-only file loads.
-    errno = 0;
-    std::FILE* file = std::fopen(obj.FileName.c_str(), "rb");
-    if (file == nullptr) {
-        const int error = errno;
-        const int code = error == ENOENT                     ? FileNotFound
-                         : error == ENOTDIR                  ? PathNotFound
-                         : error == EACCES || error == EPERM ? AccessDenied
-                                                             : DiskReadError;
-        FailRun(code, "LoadObject",
-                obj.FileName + ": " + (code == FileNotFound ? "file not found" : "cannot open"));
-    }
-    // Nothing after the largest possible face list is ever read.
-    std::vector<uint8_t> bytes(MaxObjectFileBytes);
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) FailRun(DiskReadError, "LoadObject", obj.FileName + ": read error");
-    bytes.resize(got);
-    ReadObjectBytes(obj, bytes);
+    // Departure: the file is opened for reading only, so a read-only file loads too.
+    ReadObjectBytes(obj, ReadDataFile(obj.FileName, "LoadObject"));
 }
 
 void LoadObjectBytes(Object3D& obj, std::span<const uint8_t> bytes) {

@@ -46,8 +46,6 @@ struct Object3D {
 // Largest LastVertex and face count an object may have: each array fits one 64 KiB block.
 inline constexpr int MaxLastVertex = 10919;
 inline constexpr int MaxFaceCount = 10919;
-// Bytes of an object file that can ever be read: the header, the most vertices and faces.
-inline constexpr int MaxObjectFileBytes = 4 + 6 * (MaxLastVertex + 1) + 6 * MaxFaceCount;
 
 // The number of faces of a loaded object: IndexCount div 3.
 inline int FaceCount(const Object3D& obj) {
@@ -61,9 +59,9 @@ inline int FaceCount(const Object3D& obj) {
 // naming FileName; the record is then left unchanged.
 void ReadObjectBytes(Object3D& obj, std::span<const uint8_t> bytes);
 
-// Reads the file FileName and fills the record as ReadObjectBytes does. A file that cannot be
-// opened ends the show with run-time error 2 (missing), 3 (bad path) or 5 (access denied), a
-// failed read with 100, before any array exists.
+// Reads the data file FileName (looked up in the data directory) and fills the record as
+// ReadObjectBytes does. A missing file ends the show with run-time error 2, one that cannot be
+// opened with 5, a failed read with 100, before any array exists.
 void ReadObjectFile(Object3D& obj);
 
 // Loads an object for drawing from the bytes of an object file: reads it as ReadObjectBytes,

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Little-endian bytes of a list of 16-bit words (given as ints, taken modulo 65536).
@@ -42,6 +44,49 @@ inline std::vector<uint8_t> CubeBytes(int h) {
     for (const auto& q : quads) {
         f.push_back({q[0], q[1], q[2]});
         f.push_back({q[0], q[2], q[3]});
+    }
+    return ObjectBytes(v, f);
+}
+
+// A closed torus about the z axis: ring radius R, tube radius T, Around segments along the ring
+// and Across segments around the tube (2 x Around x Across faces), each face running clockwise
+// when seen from outside. Coordinates are rounded to whole file units.
+inline std::vector<uint8_t> TorusBytes(double ring, double tube, int around, int across) {
+    const double pi = 3.14159265358979323846;
+    std::vector<Point3> v;
+    std::vector<std::array<double, 3>> exact;
+    for (int i = 0; i < around; ++i) {
+        for (int j = 0; j < across; ++j) {
+            const double a = 2 * pi * i / around, b = 2 * pi * j / across;
+            const double r = ring + tube * std::cos(b);
+            exact.push_back({r * std::cos(a), r * std::sin(a), tube * std::sin(b)});
+            v.push_back({static_cast<int>(std::lround(exact.back()[0])),
+                         static_cast<int>(std::lround(exact.back()[1])),
+                         static_cast<int>(std::lround(exact.back()[2]))});
+        }
+    }
+    const auto index = [&](int i, int j) { return (i % around) * across + (j % across); };
+    std::vector<Tri> f;
+    for (int i = 0; i < around; ++i) {
+        for (int j = 0; j < across; ++j) {
+            const int q[4] = {index(i, j), index(i + 1, j), index(i + 1, j + 1), index(i, j + 1)};
+            for (Tri t : {Tri{q[0], q[1], q[2]}, Tri{q[0], q[2], q[3]}}) {
+                // Orient by the normal (Pa - Pb) x (Pa - Pc) against the outward direction from
+                // the tube's centre line.
+                const auto& pa = exact[t[0]];
+                const auto& pb = exact[t[1]];
+                const auto& pc = exact[t[2]];
+                const double d2[3] = {pa[0] - pb[0], pa[1] - pb[1], pa[2] - pb[2]};
+                const double d3[3] = {pa[0] - pc[0], pa[1] - pc[1], pa[2] - pc[2]};
+                const double n[3] = {d2[1] * d3[2] - d2[2] * d3[1], d2[2] * d3[0] - d2[0] * d3[2],
+                                     d2[0] * d3[1] - d2[1] * d3[0]};
+                const double a = std::atan2(pa[1], pa[0]);
+                const double out[3] = {pa[0] - ring * std::cos(a), pa[1] - ring * std::sin(a),
+                                       pa[2]};
+                if (n[0] * out[0] + n[1] * out[1] + n[2] * out[2] < 0) std::swap(t[1], t[2]);
+                f.push_back(t);
+            }
+        }
     }
     return ObjectBytes(v, f);
 }
