@@ -1,0 +1,54 @@
+// The ripple copy and the two-page scroller.
+#include "effects/ripple_scroll.h"
+
+#include <array>
+
+#include "effects/group_copy.h"
+#include "effects/tables.h"
+
+namespace {
+// A ripple offset: a table entry divided by 8, rounded toward minus infinity (-8..8).
+int RippleShift(uint32_t angle) {
+    return RippleSinTable[angle % AngleSteps] >> 3;
+}
+} // namespace
+
+void RippleCopy(uint16_t phase, Surface src, Surface dst) {
+    // The group offsets depend only on the group and Phase: the same for every row.
+    std::array<int, 76> blockShift{};
+    for (uint32_t g = 2; g <= 75; ++g)
+        blockShift[g] = RippleShift((phase + g) * 16);
+    for (uint32_t y = 10; y <= 189; ++y) {
+        const uint32_t base = y * 320 + 10;
+        const int rowShift = RippleShift((phase + y) * 8);
+        auto d = static_cast<uint16_t>(base + rowShift);
+        auto s = static_cast<uint16_t>(base);
+        for (uint32_t g = 2; g <= 75; ++g) {
+            CopyGroup(src, static_cast<uint16_t>(s + blockShift[g]), dst, d);
+            s = static_cast<uint16_t>(s + 4);
+            d = static_cast<uint16_t>(d + 4);
+        }
+    }
+}
+
+void ScrollPair(Surface dst, int16_t scroll) {
+    const int skip = scroll < 0 ? -scroll : 0;
+    for (int i = 0; i < 160; ++i) {
+        auto s = static_cast<uint16_t>((17 + i) * 320 + scroll + skip);
+        auto d = static_cast<uint16_t>((18 + i) * 320 + skip);
+        // Every group counts toward the 80, but only copied groups advance s and d.
+        for (int p = scroll, group = 0; group < 80; ++group, p += 4) {
+            Surface from;
+            if (p > 0 && p < 320) {
+                from = Page1;
+            } else if (p >= 320 && p < 640) {
+                from = Page2;
+            } else {
+                continue;
+            }
+            CopyGroup(from, s, dst, d);
+            s = static_cast<uint16_t>(s + 4);
+            d = static_cast<uint16_t>(d + 4);
+        }
+    }
+}
