@@ -52,12 +52,17 @@ void ConvertDisplay(std::span<uint32_t> pixels) {
 }
 
 RgbImage CaptureDisplay(bool aspect43) {
+    return aspect43 ? ScaleDisplay(VesaWidth, VesaHeight)
+                    : ScaleDisplay(DisplayWidth(), DisplayHeight());
+}
+
+RgbImage ScaleDisplay(int outWidth, int outHeight) {
     const int width = DisplayWidth(), height = DisplayHeight();
     std::vector<uint32_t> native(static_cast<size_t>(width) * height);
     ConvertDisplay(native);
     RgbImage image;
-    image.Width = aspect43 ? VesaWidth : width;
-    image.Height = aspect43 ? VesaHeight : height;
+    image.Width = outWidth;
+    image.Height = outHeight;
     image.Pixels.resize(static_cast<size_t>(image.Width) * image.Height * 3);
     uint8_t* out = image.Pixels.data();
     // Each output pixel takes the source pixel under its centre, as a scaler does.

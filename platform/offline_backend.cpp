@@ -38,9 +38,11 @@ class OfflineBackend final : public PlatformBackend {
 
     void VideoModeChanged(VideoMode) override {}
 
+    void Present() override { WriteFrame(); }
+
     void EndFrame() override {
         CheckInterruptSignals();
-        WriteFrame();
+        Present();
         AdvanceAudio();
         Heard += OfflineSamplesPerFrame;
         ++Frame;

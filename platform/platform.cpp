@@ -22,6 +22,7 @@ struct HeadlessBackend final : PlatformBackend {
     uint64_t Frames = 0;
 
     void VideoModeChanged(VideoMode) override {}
+    void Present() override {}
     void EndFrame() override {
         ++Frames;
         const uint64_t target = Frames * static_cast<uint64_t>(Rate) / 70;

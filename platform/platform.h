@@ -32,8 +32,10 @@ struct PlatformBackend {
     virtual ~PlatformBackend() = default;
     // The display mode changed; the window follows (text mode hides the picture).
     virtual void VideoModeChanged(VideoMode mode) = 0;
-    // Ends a frame: shows the current display memory through the DAC, waits for the next
-    // display frame, calls CountFrame for each frame that passed, and takes input.
+    // Shows the current display memory through the DAC.
+    virtual void Present() = 0;
+    // Ends a frame: presents it, waits for the next display frame, calls the frame callback
+    // for each frame that passed, and takes input.
     virtual void EndFrame() = 0;
     // Waits for a number of milliseconds of wall-clock time (console texts only).
     virtual void Delay(int milliseconds) = 0;

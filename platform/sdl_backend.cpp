@@ -2,6 +2,8 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +24,26 @@ constexpr int AudioBufferFrames = 1024;
 // A frame waits at most this long for the audio clock before it goes on by the wall clock
 // (an audio device that stalls must not stop the show).
 constexpr auto LongestWait = std::chrono::milliseconds(60);
+
+// Sends standard error to /dev/null while it lives.
+struct QuietStandardError {
+    int Saved = dup(STDERR_FILENO);
+    QuietStandardError() {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~QuietStandardError() {
+        if (Saved >= 0) {
+            dup2(Saved, STDERR_FILENO);
+            close(Saved);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+};
 
 class SdlBackend final : public PlatformBackend {
   public:
@@ -89,6 +111,9 @@ class SdlBackend final : public PlatformBackend {
     }
 
     std::optional<AudioFormat> OpenAudio(const AudioFormat& wanted) override {
+        // The sound libraries below SDL print their own complaints when no output exists;
+        // the show reports that case itself, in one line.
+        QuietStandardError quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::nullopt;
         SDL_AudioSpec want{};
         want.freq = wanted.Rate;
@@ -149,6 +174,28 @@ class SdlBackend final : public PlatformBackend {
         const uint64_t value = heard > 0 ? static_cast<uint64_t>(heard) : 0;
         LastHeard = std::max(LastHeard, value);
         return LastHeard;
+    }
+
+    void Present() override {
+        if (Renderer == nullptr || Texture == nullptr || CurrentVideoMode == VideoMode::Text)
+            return;
+        ConvertDisplay(Pixels);
+        SDL_UpdateTexture(Texture, nullptr, Pixels.data(), TextureWidth * 4);
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(Renderer, &outW, &outH);
+        // The largest 4:3 rectangle in the window, centred: both modes filled a 4:3 monitor.
+        SDL_Rect target{0, 0, outW, outH};
+        if (outW * 3 > outH * 4) {
+            target.w = outH * 4 / 3;
+            target.x = (outW - target.w) / 2;
+        } else {
+            target.h = outW * 3 / 4;
+            target.y = (outH - target.h) / 2;
+        }
+        SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(Renderer);
+        SDL_RenderCopy(Renderer, Texture, nullptr, &target);
+        SDL_RenderPresent(Renderer);
     }
 
   private:
@@ -239,28 +286,6 @@ class SdlBackend final : public PlatformBackend {
         Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
         if (Renderer == nullptr) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
         if (Options.Fullscreen) SDL_ShowCursor(SDL_DISABLE);
-    }
-
-    void Present() {
-        if (Renderer == nullptr || Texture == nullptr || CurrentVideoMode == VideoMode::Text)
-            return;
-        ConvertDisplay(Pixels);
-        SDL_UpdateTexture(Texture, nullptr, Pixels.data(), TextureWidth * 4);
-        int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(Renderer, &outW, &outH);
-        // The largest 4:3 rectangle in the window, centred: both modes filled a 4:3 monitor.
-        SDL_Rect target{0, 0, outW, outH};
-        if (outW * 3 > outH * 4) {
-            target.w = outH * 4 / 3;
-            target.x = (outW - target.w) / 2;
-        } else {
-            target.h = outW * 3 / 4;
-            target.y = (outH - target.h) / 2;
-        }
-        SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-        SDL_RenderClear(Renderer);
-        SDL_RenderCopy(Renderer, Texture, nullptr, &target);
-        SDL_RenderPresent(Renderer);
     }
 
     void PumpEvents() {

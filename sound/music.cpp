@@ -1,6 +1,8 @@
 // The sound system over the module player and the platform's audio output.
 #include "sound/music.h"
 
+#include <cstdio>
+
 #include "assets/data_files.h"
 #include "platform/platform.h"
 #include "show/run_error.h"
@@ -61,6 +63,8 @@ void SoundInit() {
             throw SoundError("Sound Device hardware failure", "no audio output could be opened");
     }
     Silent = !format.has_value();
+    if (Silent && SoundSettings.Device == DeviceDetect)
+        std::fprintf(stderr, "trox: no audio output found; the show plays in silence\n");
     const int rate = format ? format->Rate : SoundSettings.MixRate;
     CurrentPlayer = std::make_unique<ModulePlayer>(rate);
     Platform().StartAudio(CurrentPlayer.get(), rate);

@@ -1,0 +1,116 @@
+// The command line, the keyboard filter and the frame counter.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "show/frame_count.h"
+#include "show/keyboard.h"
+#include "show/options.h"
+
+namespace {
+TroxOptions Parse(std::vector<std::string> words, bool expectOk = true) {
+    std::vector<char*> argv;
+    std::string program = "trox";
+    argv.push_back(program.data());
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    TroxOptions options;
+    std::string error;
+    EXPECT_EQ(ParseOptions(static_cast<int>(argv.size() - 1), argv.data(), options, error),
+              expectOk)
+        << error;
+    return options;
+}
+
+void EmptyKeys() {
+    while (KeyPressed())
+        ReadKey();
+}
+} // namespace
+
+TEST(Startup, OnlyAnExactSlashBAsFirstParameterAllowsEscape) {
+    struct Case {
+        std::vector<std::string> Words;
+        bool Allow;
+    } cases[] = {
+        {{}, false},
+        {{"/B"}, true},
+        {{"/b"}, false},
+        {{"/B2"}, false},
+        {{"/BB"}, false},
+        {{"x", "/B"}, false},
+        {{"--data", "dir", "/B"}, true},
+        {{"/B", "--offline", "--frames", "out"}, true},
+    };
+    for (const Case& c : cases) {
+        const TroxOptions options = Parse(c.Words);
+        EXPECT_EQ(options.FirstParameter == "/B", c.Allow) << options.FirstParameter;
+    }
+    const TroxOptions options = Parse({"--data", "dir", "/B", "--frames", "out", "--every", "7"});
+    EXPECT_EQ(options.DataDir, "dir");
+    EXPECT_TRUE(options.RunOffline);
+    EXPECT_EQ(options.Offline.FramesDir, "out");
+    EXPECT_EQ(options.Offline.Every, 7u);
+    const TroxOptions range = Parse({"--range", "10-20", "--raw", "--max-frames", "5"});
+    EXPECT_EQ(range.Offline.FirstFrame, 10u);
+    EXPECT_EQ(range.Offline.LastFrame, 20u);
+    EXPECT_TRUE(range.Offline.Raw);
+    EXPECT_EQ(range.Live.MaxFrames, 5u);
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--every", "0"},
+                                         {"--range", "20-10"},
+                                         {"--bogus"},
+                                         {"--data"}}) {
+        Parse(bad, false);
+    }
+}
+
+TEST(Startup, KeyboardFilterPassesOnlyEscapeUnderSlashB) {
+    HookKeyboard();
+    EmptyKeys();
+    AllowEscape = 0;
+    for (uint8_t code : {0x01, 0x1C, 0x39, 0x81})
+        KeyboardFilter(code);
+    EXPECT_FALSE(KeyPressed());
+
+    AllowEscape = 1;
+    for (uint8_t code : {0x1C, 0x81, 0x9C})
+        KeyboardFilter(code); // other keys, releases
+    EXPECT_FALSE(KeyPressed());
+    KeyboardFilter(0x01);
+    // The key stays waiting until it is read.
+    EXPECT_TRUE(KeyPressed());
+    EXPECT_TRUE(KeyPressed());
+    EXPECT_EQ(ReadKey(), 0x01);
+    EXPECT_FALSE(KeyPressed());
+
+    // Once unhooked, nothing arrives.
+    UnhookKeyboard();
+    KeyboardFilter(0x01);
+    EXPECT_FALSE(KeyPressed());
+    AllowEscape = 0;
+}
+
+TEST(Startup, FrameCountCrossesSixteenBitsWhole) {
+    FrameCount = 65535;
+    CountFrame();
+    EXPECT_EQ(FrameCount.load(), 65536u);
+
+    // A reader beside the counting clock never sees a count go back or skip ahead.
+    FrameCount = 65000;
+    std::atomic<bool> done{false};
+    std::thread clock([&] {
+        for (int i = 0; i < 200000; ++i)
+            CountFrame();
+        done = true;
+    });
+    uint32_t last = FrameCount.load();
+    while (!done) {
+        const uint32_t now = FrameCount.load();
+        ASSERT_GE(now, last);
+        ASSERT_LE(now, 65000u + 200000u);
+        last = now;
+    }
+    clock.join();
+    EXPECT_EQ(FrameCount.load(), 265000u);
+}
