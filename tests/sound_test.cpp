@@ -12,6 +12,7 @@
 #include "sound/music.h"
 #include "sound/sound_config.h"
 #include "support/s3m_builder.h"
+#include "support/show_runner.h"
 
 namespace {
 std::vector<uint8_t> ConfigBytes(std::initializer_list<int> words) {
@@ -77,12 +78,9 @@ TEST(SoundConfig, ReadsSevenWordsAndChecksThem) {
 }
 
 TEST(SoundConfig, NameIsFoundWhateverItsCase) {
-    const auto dir = std::filesystem::temp_directory_path() / "trox-config-case";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = FreshFolder("config-case");
     const auto bytes = ConfigBytes({4, -1, -1, -1, -1, 32000, 0});
-    std::ofstream(dir / "trox.cfg", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    WriteFile(dir / "trox.cfg", bytes);
     DataDirectory = dir;
     SoundSetDefaults();
     EXPECT_EQ(SoundSettings.MixRate, 44100);
@@ -172,15 +170,12 @@ TEST(ModulePlayer, StateIsThatOfTheSampleHeardNotTheLastRendered) {
 }
 
 TEST(Music, PlayerGetInfoReportsNewRowsOnce) {
-    const auto dir = std::filesystem::temp_directory_path() / "trox-music-newrow";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = FreshFolder("music-newrow");
     TestModule module;
     module.Orders = {0};
     module.Patterns = {{}};
     const auto bytes = BuildS3m(module);
-    std::ofstream(dir / "tune.s3m", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    WriteFile(dir / "tune.s3m", bytes);
     DataDirectory = dir;
     SoundSettings = SoundConfig{};
     SoundSettings.Device = DeviceNoSound;

@@ -2,6 +2,7 @@
 #include "support/show_runner.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -34,7 +35,9 @@ ShowRun RunShow(const std::vector<std::string>& arguments) {
 }
 
 std::filesystem::path FreshFolder(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("trox-test-" + name);
+    // The process number keeps test runs that share the machine apart.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("trox-test-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
