@@ -8,6 +8,7 @@
 
 #include "assets/data_files.h"
 #include "effects/tables.h"
+#include "engine3d/renderer.h"
 #include "graphics/display.h"
 #include "graphics/surface.h"
 #include "platform/platform.h"
@@ -24,6 +25,7 @@
 
 uint16_t SyncValue = 0;
 ModuleHandle* MainModule = nullptr;
+Object3D TroxObject, TabletObject, KnotObject;
 
 namespace {
 // The configuration check: the file must open for reading and writing (a write-protected file
@@ -48,13 +50,23 @@ uint64_t EstimateShowFrames() {
     return static_cast<uint64_t>(seconds * 70);
 }
 
+void LoadMainObject(Object3D& object, const char* fileName, uint16_t scale) {
+    object.FileName = fileName;
+    object.Scale = scale;
+    LoadObject(object);
+}
+
 void RunShow() {
     HookKeyboard();
+    FaceFraction = 1.0;
     BuildTrigTables();
     BuildObjTables();
 
     OpeningPart();
 
+    LoadMainObject(TroxObject, "trox.o3d", 626);
+    LoadMainObject(TabletObject, "tablet.o3d", 326);
+    LoadMainObject(KnotObject, "knot.o3d", 70);
     RetraceMeasure(SyncValue);
     RetraceSyncStart(SyncValue, CountFrame);
     MainModule = ModuleLoad("just.s3m", S3mPlayer);
@@ -64,6 +76,8 @@ void RunShow() {
 
     MainPartScenes();
 
+    FreeObject(TroxObject);
+    FreeObject(TabletObject);
     ModuleStop(MainModule);
     ModuleFree(MainModule);
     MainModule = nullptr;

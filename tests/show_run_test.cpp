@@ -1,6 +1,7 @@
 // The program from the outside: start-up checks, failures, the offline run and its output.
 #include <gtest/gtest.h>
 
+#include "object3d_bytes.h"
 #include "support/s3m_builder.h"
 #include "support/show_runner.h"
 
@@ -24,6 +25,9 @@ std::filesystem::path QuickShowData(const std::string& name) {
     WriteFile(dir / "seele.s3m", QuickModule(23, 0x40));
     WriteFile(dir / "just.s3m", QuickModule(66, 0x44));
     WriteFile(dir / "fasttree.s3m", QuickModule(8, 0x47));
+    for (const char* object : {"doe.o3d", "mask.o3d", "trox.o3d", "tablet.o3d", "knot.o3d"}) {
+        WriteFile(dir / object, CubeBytes(20));
+    }
     return dir;
 }
 } // namespace
@@ -59,6 +63,15 @@ TEST(ShowRun, SoundFailuresNameTheProblemAndDoNotExitZero) {
     run = RunShow({"--offline", "--data", dir.string()});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Output.find("Device 7"), std::string::npos) << run.Output;
+}
+
+TEST(ShowRun, MissingDataFileIsRuntimeError2NamingTheFile) {
+    const auto dir = QuickShowData("missing-object");
+    std::filesystem::remove(dir / "tablet.o3d");
+    const ShowRun run = RunShow({"--offline", "--data", dir.string()});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Output.rfind("Runtime error 2 at ", 0), 0u) << run.Output;
+    EXPECT_NE(run.Output.find("tablet.o3d"), std::string::npos) << run.Output;
 }
 
 TEST(ShowRun, OfflineRunsAreIdenticalFrameForFrameAndSampleForSample) {

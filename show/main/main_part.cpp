@@ -3,6 +3,7 @@
 
 #include "graphics/surface.h"
 #include "show/keyboard.h"
+#include "show/show_state.h"
 #include "sound/music.h"
 
 void MainPartScenes() {
@@ -12,4 +13,5 @@ void MainPartScenes() {
         PlayerGetInfo(Player, info);
         WaitRetrace();
     } while (!KeyPressed() && !(info->Position == 65 && info->Row > 32) && info->Position <= 65);
+    FreeObject(KnotObject);
 }
