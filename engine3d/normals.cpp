@@ -22,8 +22,9 @@ void FaceNormal(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int1
     const int32_t a = Sub16(Mul16(dy2, dz3), Mul16(dz2, dy3));
     const int32_t b = Sub16(Mul16(dz2, dx3), Mul16(dx2, dz3));
     const int32_t c = Sub16(Mul16(dx2, dy3), Mul16(dy2, dx3));
-    // The squared length fits 32 bits for such faces; it is summed in 64 bits so that any
-    // cross product gives a root (the lowest bit set keeps it from being 0).
+    // The squared length fits 32 bits for such faces. Departure: it is summed in 64 bits, so
+    // that a face beyond the size limit cannot wrap it negative and leave no root; the lowest
+    // bit set keeps it from being 0.
     const int64_t squared = (int64_t{a} * a + int64_t{b} * b + int64_t{c} * c) | 1;
     const auto root = static_cast<int32_t>(RoundHalfAway(std::sqrt(static_cast<double>(squared))));
     nx = static_cast<int16_t>(a * 32 / root);
@@ -40,6 +41,7 @@ void GetRotatedVertex(const Object3D& obj, int vertex, int16_t& x, int16_t& y, i
 
 void ComputeVertexNormals(Object3D& obj) {
     const size_t vertexCount = obj.Rotated.size();
+    obj.Normals.resize(vertexCount);
     struct Sum {
         int32_t X = 0, Y = 0, Z = 0;
         uint8_t Count = 0; // 8 bits: a vertex belongs to at most 255 faces

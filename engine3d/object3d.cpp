@@ -11,8 +11,9 @@
 
 namespace {
 
-// Little-endian words of the file; words past the end of the data read as 0 (a missing high
-// byte alone as 0 too), so a file cut short never reads outside its bytes.
+// Little-endian words of the file. Departure: words past the end of the data read as 0 (a
+// missing high byte alone as 0 too) rather than as stale buffer contents, so a file cut short
+// loads the same way every time and never reads outside its bytes.
 class WordReader {
   public:
     explicit WordReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
@@ -65,7 +66,8 @@ void ReadObjectBytes(Object3D& obj, std::span<const uint8_t> bytes) {
     WordReader reader(bytes);
     const auto lastVertex = static_cast<int16_t>(reader.Next());
     const auto indexCount = static_cast<int16_t>(reader.Next());
-    // Every count is checked before an array is made: the arrays must fit their blocks.
+    // Departure: every count is checked before an array is made, so that the arrays fit their
+    // 64 KiB blocks and every face index stays inside the vertex arrays.
     if (lastVertex < 0) FailMalformed(obj, "negative last vertex " + std::to_string(lastVertex));
     if (lastVertex > MaxLastVertex)
         FailMalformed(obj, "last vertex " + std::to_string(lastVertex) + " above " +

@@ -28,7 +28,7 @@ struct FaceRec {
 struct Object3D {
     int16_t LastVertex = 0; // index of the last vertex: LastVertex + 1 vertices, 0..10919
     int16_t IndexCount = 0; // face-index words in the file, three per face
-    std::string FileName;   // object file, opened relative to the current directory
+    std::string FileName;   // object file name, looked up in the data directory
     int16_t AngleX = 0;     // rotation about x in 1/100 radian (628 to a turn)
     int16_t AngleY = 0;     // rotation about y, same units
     int16_t AngleZ = 0;     // rotation about z, same units
