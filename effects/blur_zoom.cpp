@@ -2,12 +2,15 @@
 #include "effects/blur_zoom.h"
 
 #include <array>
+#include <cstring>
 
 #include "effects/group_copy.h"
 
 namespace {
-// What the rows above the page and below it read as.
+// What the row above the page reads as.
 constexpr std::array<uint8_t, 320> ZeroRow{};
+// The block's bytes from 64000 on are 0: the row below the last one reads 0 from there.
+static_assert(SegmentBytes - PageBytes >= 321);
 } // namespace
 
 void BlurPage(Surface target) {
@@ -16,32 +19,42 @@ void BlurPage(Surface target) {
     uint32_t w = page[0];
     for (int y = 0; y < 200; ++y) {
         uint8_t* row = page + y * 320;
-        // The new row above (already replaced), the old right neighbour (the first pixel of
-        // the next row for column 319) and the old row below, summed before the row changes.
+        // The new row above (already replaced), the old right neighbour (the first pixel of the
+        // next row for column 319) and the old row below, summed before the row changes. Below
+        // the last row lies the block's zero tail.
         const uint8_t* above = y > 0 ? row - 320 : ZeroRow.data();
-        const uint8_t* below = y < 199 ? row + 320 : ZeroRow.data();
-        for (int x = 0; x < 319; ++x)
-            sums[x] = above[x] + row[x + 1] + below[x];
-        sums[319] = above[319] + below[0] + below[319];
+        const uint8_t* right = row + 1;
+        const uint8_t* below = row + 320;
+        for (int x = 0; x < 320; ++x)
+            sums[static_cast<size_t>(x)] = static_cast<uint32_t>(above[x] + right[x] + below[x]);
 
-        // The running value w = (w + s) div 4, four pixels per step: nesting the divisions
-        // gives w(k) = (w + s1 + 4 s2 + ... + 4^(k-1) sk) div 4^k, so the four outputs
-        // depend on the value before them only through one addition each.
+        // The running value w = (w + s) div 4, eight pixels per step: nesting the divisions
+        // gives w(k) = (w + s1 + 4 s2 + ... + 4^(k-1) sk) div 4^k, so each output depends on
+        // the value before the group through one addition (the sums stay below 2^25).
         int x = y == 0 ? 1 : 0;
-        for (; x + 4 <= 320; x += 4) {
-            const uint32_t p1 = sums[x];
-            const uint32_t p2 = p1 + 4 * sums[x + 1];
-            const uint32_t p3 = p2 + 16 * sums[x + 2];
-            const uint32_t p4 = p3 + 64 * sums[x + 3];
+        for (; x < 8; ++x) {
+            w = (w + sums[static_cast<size_t>(x)]) >> 2;
+            row[x] = static_cast<uint8_t>(w);
+        }
+        for (; x < 320; x += 8) {
+            const uint32_t* s = sums.data() + x;
+            const uint32_t p1 = s[0];
+            const uint32_t p2 = p1 + (s[1] << 2);
+            const uint32_t p3 = p2 + (s[2] << 4);
+            const uint32_t p4 = p3 + (s[3] << 6);
+            const uint32_t p5 = p4 + (s[4] << 8);
+            const uint32_t p6 = p5 + (s[5] << 10);
+            const uint32_t p7 = p6 + (s[6] << 12);
+            const uint32_t p8 = p7 + (s[7] << 14);
             row[x] = static_cast<uint8_t>((w + p1) >> 2);
             row[x + 1] = static_cast<uint8_t>((w + p2) >> 4);
             row[x + 2] = static_cast<uint8_t>((w + p3) >> 6);
-            w = (w + p4) >> 8;
-            row[x + 3] = static_cast<uint8_t>(w);
-        }
-        for (; x < 320; ++x) {
-            w = (w + sums[x]) >> 2;
-            row[x] = static_cast<uint8_t>(w);
+            row[x + 3] = static_cast<uint8_t>((w + p4) >> 8);
+            row[x + 4] = static_cast<uint8_t>((w + p5) >> 10);
+            row[x + 5] = static_cast<uint8_t>((w + p6) >> 12);
+            row[x + 6] = static_cast<uint8_t>((w + p7) >> 14);
+            w = (w + p8) >> 16;
+            row[x + 7] = static_cast<uint8_t>(w);
         }
     }
 }
@@ -69,10 +82,20 @@ void ZoomPage(Surface src, Surface dst, uint16_t zoom, uint16_t centreX, uint16_
         auto u = static_cast<uint16_t>(sx * 128);
         const auto rowStart = static_cast<uint16_t>((v >> 7) * 320);
         const auto out = static_cast<uint16_t>(y * 320);
-        for (unsigned k = 0; k < 80; ++k) {
-            CopyGroup(src, static_cast<uint16_t>(rowStart + (u >> 7)), dst,
-                      static_cast<uint16_t>(out + 4 * k));
-            u = static_cast<uint16_t>(u + groupStep);
+        // Without a 16-bit wrap of U or of the source offset the row is plain group moves.
+        const uint32_t lastGroup = rowStart + ((sx * 128u + 79u * 4u * zoom) >> 7) + 3u;
+        if (lastGroup < SegmentBytes && src.Bytes != dst.Bytes) {
+            const uint8_t* from = src.Bytes + rowStart;
+            uint8_t* to = dst.Bytes + out;
+            uint32_t wide = sx * 128u;
+            for (unsigned k = 0; k < 80; ++k, wide += groupStep)
+                std::memcpy(to + 4 * k, from + (wide >> 7), 4);
+        } else {
+            for (unsigned k = 0; k < 80; ++k) {
+                CopyGroup(src, static_cast<uint16_t>(rowStart + (u >> 7)), dst,
+                          static_cast<uint16_t>(out + 4 * k));
+                u = static_cast<uint16_t>(u + groupStep);
+            }
         }
         v = static_cast<uint16_t>(v + zoom);
     }

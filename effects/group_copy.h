@@ -25,3 +25,18 @@ inline void CopyGroup(Surface source, uint16_t from, Surface dest, uint16_t to) 
             PokeByte(dest, static_cast<uint16_t>(to + j), group[j]);
     }
 }
+
+// Copies Count groups of 4 bytes one after another (Source offset From to Dest offset To, both
+// advancing by 4), with the same results as Count CopyGroup calls in order.
+inline void CopyGroups(Surface source, uint16_t from, Surface dest, uint16_t to, int count) {
+    if (count <= 0) return;
+    const uint32_t bytes = 4u * static_cast<uint32_t>(count);
+    // Distinct Surfaces and no wrap: one block move.
+    if (source.Bytes != dest.Bytes && from + bytes <= SegmentBytes && to + bytes <= PageBytes) {
+        std::memcpy(dest.Bytes + to, source.Bytes + from, bytes);
+        return;
+    }
+    for (int k = 0; k < count; ++k)
+        CopyGroup(source, static_cast<uint16_t>(from + 4 * k), dest,
+                  static_cast<uint16_t>(to + 4 * k));
+}

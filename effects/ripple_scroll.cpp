@@ -33,22 +33,23 @@ void RippleCopy(uint16_t phase, Surface src, Surface dst) {
 
 void ScrollPair(Surface dst, int16_t scroll) {
     const int skip = scroll < 0 ? -scroll : 0;
+    // Strip positions p = Scroll + 4m, m = 0..79: the groups with 0 < p < 320 come from Page1,
+    // then those with 320 <= p < 640 from Page2; s and d advance only over copied groups, so
+    // each source is one run of consecutive groups.
+    int fromPage1 = 0, fromPage2 = 0;
+    for (int m = 0, p = scroll; m < 80; ++m, p += 4) {
+        if (p > 0 && p < 320) {
+            ++fromPage1;
+        } else if (p >= 320 && p < 640) {
+            ++fromPage2;
+        }
+    }
     for (int i = 0; i < 160; ++i) {
         auto s = static_cast<uint16_t>((17 + i) * 320 + scroll + skip);
         auto d = static_cast<uint16_t>((18 + i) * 320 + skip);
-        // Every group counts toward the 80, but only copied groups advance s and d.
-        for (int p = scroll, group = 0; group < 80; ++group, p += 4) {
-            Surface from;
-            if (p > 0 && p < 320) {
-                from = Page1;
-            } else if (p >= 320 && p < 640) {
-                from = Page2;
-            } else {
-                continue;
-            }
-            CopyGroup(from, s, dst, d);
-            s = static_cast<uint16_t>(s + 4);
-            d = static_cast<uint16_t>(d + 4);
-        }
+        CopyGroups(Page1, s, dst, d, fromPage1);
+        s = static_cast<uint16_t>(s + 4 * fromPage1);
+        d = static_cast<uint16_t>(d + 4 * fromPage1);
+        CopyGroups(Page2, s, dst, d, fromPage2);
     }
 }

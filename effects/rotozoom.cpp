@@ -67,14 +67,18 @@ void RotoPass(Surface src, Surface dst, int16_t angle, double scale, int16_t cen
             x = static_cast<uint16_t>(x + du);
             y = static_cast<uint16_t>(y + dv);
             const uint8_t t = tile[static_cast<unsigned>((y & 0x7F00) >> 1 | (x & 0x7F00) >> 8)];
+            // The write rules, without branches (the texels of a picture vary too much for a
+            // branch to guess well).
             if constexpr (M == Member::RotoZoom) {
-                if (t >= 1 && t <= 127) out[n] = t;
+                const uint8_t old = out[n];
+                out[n] = static_cast<uint8_t>(t - 1) < 127 ? t : old; // t in 1..127
             } else if constexpr (M == Member::WavyRotoZoom) {
-                if (t >= 12 && t <= 127) out[n] = t;
+                const uint8_t old = out[n];
+                out[n] = static_cast<uint8_t>(t - 12) < 116 ? t : old; // t in 12..127
             } else if constexpr (M == Member::WavyRotoQuadrant) {
                 out[n] = t;
             } else {
-                if (t == 128) out[n] = static_cast<uint8_t>(out[n] + 128);
+                out[n] = static_cast<uint8_t>(out[n] + (t == 128 ? 128 : 0));
             }
         }
     }

@@ -236,11 +236,13 @@ void GouraudSpan(int16_t xa, int16_t xb, int16_t y, uint8_t ca, uint8_t cb, Surf
     const uint16_t start = OffsetOf(xa, y);
     const auto count = static_cast<uint32_t>(n + 1);
     if (start + count <= PageBytes) {
+        // The accumulator after j steps, computed directly so the row fills in parallel.
         uint8_t* out = target.Bytes + start;
-        for (uint32_t j = 0; j < count; ++j) {
-            out[j] = static_cast<uint8_t>(acc >> 8);
-            acc = static_cast<uint16_t>(acc + step);
-        }
+        for (uint32_t j = 0; j < count; ++j)
+            out[j] = static_cast<uint8_t>(
+                static_cast<uint16_t>(acc +
+                                      j * static_cast<uint32_t>(static_cast<uint16_t>(step))) >>
+                8);
         return;
     }
     for (uint32_t j = 0; j < count; ++j) {
