@@ -1,0 +1,106 @@
+// The platform's per-frame costs: presenting a frame, and one offline frame with music.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "assets/data_files.h"
+#include "graphics/display.h"
+#include "graphics/palette.h"
+#include "graphics/surface.h"
+#include "platform/frame_image.h"
+#include "platform/offline_backend.h"
+#include "platform/sdl_backend.h"
+#include "sound/music.h"
+#include "support/s3m_builder.h"
+
+namespace {
+void FillScreen() {
+    for (int i = 0; i < 256; ++i) {
+        SetColor(static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i / 2),
+                 static_cast<uint8_t>(255 - i));
+    }
+    for (uint32_t i = 0; i < PageBytes; ++i)
+        Screen.Bytes[i] = static_cast<uint8_t>(i * 7);
+}
+
+// A busy eight-channel module: a note on every channel every row.
+std::vector<uint8_t> BusyModule() {
+    TestModule module;
+    module.Channels = 8;
+    module.Orders = {0};
+    module.Patterns.emplace_back();
+    for (int row = 0; row < 64; ++row) {
+        for (int channel = 0; channel < 8; ++channel) {
+            module.Patterns[0].push_back({.Row = row,
+                                          .Channel = channel,
+                                          .Note = 0x30 + (row + channel) % 12,
+                                          .Instrument = 1});
+        }
+    }
+    return BuildS3m(module);
+}
+} // namespace
+
+// Converting the 320 x 200 Screen through the DAC into display pixels.
+static void BM_ConvertDisplay(benchmark::State& state) {
+    SetVideoMode(VideoMode::Vga320x200);
+    FillScreen();
+    std::vector<uint32_t> pixels(static_cast<size_t>(DisplayWidth()) * DisplayHeight());
+    for (auto _ : state) {
+        ConvertDisplay(pixels);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    SetVideoMode(VideoMode::Text);
+}
+BENCHMARK(BM_ConvertDisplay);
+
+// Presenting one frame in a window: DAC conversion, texture upload, scaling (SDL's software
+// renderer on its offscreen video driver, so that it runs without a display).
+static void BM_PresentFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    std::string error;
+    auto backend = MakeSdlBackend(LiveOptions{}, error);
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    InstallPlatform(std::move(backend));
+    SetVideoMode(VideoMode::Vga320x200);
+    FillScreen();
+    for (auto _ : state)
+        Platform().Present();
+    SetVideoMode(VideoMode::Text);
+    InstallPlatform(nullptr);
+}
+BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
+
+// One offline frame with music: 630 samples of an eight-channel module mixed.
+static void BM_OfflineFrameWithMusic(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "trox-bench-music";
+    std::filesystem::create_directories(dir);
+    const std::vector<uint8_t> bytes = BusyModule();
+    std::ofstream(dir / "busy.s3m", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    DataDirectory = dir;
+    std::string error;
+    InstallPlatform(MakeOfflineBackend(OfflineOptions{}, error));
+    SoundSetDefaults();
+    SoundInit();
+    ModuleHandle* module = ModuleLoad("busy.s3m", S3mPlayer);
+    ModulePlay(module, 0);
+    PlayerInfoRecord* info = nullptr;
+    for (auto _ : state) {
+        PlayerGetInfo(Player, info);
+        Platform().EndFrame();
+    }
+    ModuleFree(module);
+    SoundClose();
+    InstallPlatform(nullptr);
+    DataDirectory = ".";
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_OfflineFrameWithMusic)->Unit(benchmark::kMicrosecond);
