@@ -1,0 +1,383 @@
+// Instrument synthesis: drums from noise and envelopes, pitched tones from additive stacks.
+#include "content/music/synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+namespace content::music {
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr int kDrumRate = 22050;
+constexpr int kSineSize = 4096;
+
+// Deterministic white noise in -1..1 (xorshift32).
+struct Noise {
+    uint32_t state;
+    explicit Noise(uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) {
+        if (state == 0) state = 1;
+    }
+    double Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<double>(state) / 2147483648.0 - 1.0;
+    }
+};
+
+// RBJ biquad; coefficients may change every sample.
+struct Biquad {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    void Set(double cb0, double cb1, double cb2, double a0, double ca1, double ca2) {
+        b0 = cb0 / a0;
+        b1 = cb1 / a0;
+        b2 = cb2 / a0;
+        a1 = ca1 / a0;
+        a2 = ca2 / a0;
+    }
+    void HighPass(double hz, double rate, double q) {
+        const double w = kTwoPi * hz / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
+        Set((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+    }
+    void LowPass(double hz, double rate, double q) {
+        const double w = kTwoPi * hz / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
+        Set((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+    }
+    void BandPass(double hz, double rate, double q) {
+        const double w = kTwoPi * hz / rate, alpha = std::sin(w) / (2 * q);
+        Set(alpha, 0, -alpha, 1 + alpha, -2 * std::cos(w), 1 - alpha);
+    }
+    double Run(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+const std::vector<double>& SineTable() {
+    static const std::vector<double> table = [] {
+        std::vector<double> t(kSineSize + 1);
+        for (int i = 0; i <= kSineSize; ++i)
+            t[static_cast<size_t>(i)] = std::sin(kTwoPi * i / kSineSize);
+        return t;
+    }();
+    return table;
+}
+
+// Fades the last `sec` seconds to zero so an unlooped sample ends without a click.
+void FadeTail(std::vector<double>& wave, int rate, double sec) {
+    const size_t n = std::min(wave.size(), static_cast<size_t>(sec * rate));
+    for (size_t i = 0; i < n; ++i)
+        wave[wave.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(n);
+}
+
+// Converts to 16-bit with the peak at 90% of full scale; the mean is removed first.
+Sample Finish(const std::string& name, std::vector<double> wave, int rate, double c2spd,
+              bool removeDc) {
+    if (removeDc && !wave.empty()) {
+        double mean = 0;
+        for (double v : wave)
+            mean += v;
+        mean /= static_cast<double>(wave.size());
+        for (double& v : wave)
+            v -= mean;
+        // Keep the ends at silence after the shift.
+        wave.front() = 0;
+        FadeTail(wave, rate, 0.003);
+    }
+    double peak = 1e-9;
+    for (double v : wave)
+        peak = std::max(peak, std::abs(v));
+    Sample s;
+    s.name = name;
+    s.data.reserve(wave.size());
+    for (double v : wave)
+        s.data.push_back(static_cast<int16_t>(std::lround(v / peak * 29490.0)));
+    s.c2spd = static_cast<uint32_t>(std::lround(c2spd));
+    if (s.c2spd < 1000 || s.c2spd > 65535 || rate < 1000)
+        throw std::runtime_error("sample rate out of range: " + name);
+    return s;
+}
+
+size_t Samples(double sec, int rate) {
+    return static_cast<size_t>(std::max(1.0, std::round(sec * rate)));
+}
+
+} // namespace
+
+double NoteHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
+
+Sample MakeKick(const std::string& name, const KickParams& p) {
+    const int rate = kDrumRate;
+    std::vector<double> wave(Samples(p.lengthSec, rate));
+    Noise noise(p.seed);
+    Biquad clickFilter, dcFilter;
+    clickFilter.HighPass(2500, rate, 0.7);
+    dcFilter.HighPass(24, rate, 0.6);
+    for (size_t i = 0; i < wave.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double phase = kTwoPi * (p.endHz * t + (p.startHz - p.endHz) * p.sweepSec *
+                                                         (1 - std::exp(-t / p.sweepSec)));
+        const double attack = std::min(1.0, t / 0.0015);
+        const double body = std::sin(phase) * std::exp(-t / p.decaySec) * attack;
+        const double click = clickFilter.Run(noise.Next()) * std::exp(-t / 0.004) * p.click;
+        wave[i] = dcFilter.Run(std::tanh(p.drive * (body + click)) / std::tanh(p.drive));
+    }
+    FadeTail(wave, rate, 0.03);
+    return Finish(name, std::move(wave), rate, rate, false);
+}
+
+Sample MakeSnare(const std::string& name, const SnareParams& p) {
+    const int rate = kDrumRate;
+    std::vector<double> wave(Samples(p.lengthSec, rate));
+    Noise noise(p.seed);
+    Biquad high, low, roomFilter;
+    high.HighPass(p.noiseLowCutHz, rate, 0.7);
+    low.LowPass(p.noiseHighCutHz, rate, 0.7);
+    roomFilter.BandPass(1800, rate, 0.6);
+    const double hitAt = 0.011 * p.claps;
+    for (size_t i = 0; i < wave.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        double noiseEnv = 0;
+        for (int c = 0; c < p.claps; ++c) {
+            const double u = t - 0.011 * c;
+            if (u >= 0) noiseEnv += std::exp(-u / 0.004) * 0.8;
+        }
+        const double u = t - hitAt;
+        double body = 0;
+        if (u >= 0) {
+            noiseEnv += std::exp(-u / p.noiseDecaySec) * std::min(1.0, u / 0.001);
+            body =
+                (std::sin(kTwoPi * p.bodyHz * u) + 0.5 * std::sin(kTwoPi * p.bodyHz * 1.63 * u)) *
+                std::exp(-u / p.bodyDecaySec) * p.bodyLevel;
+        }
+        const double n = noise.Next();
+        const double shaped = low.Run(high.Run(n)) * noiseEnv * p.noiseLevel;
+        const double roomEnv = u >= 0 ? (1 - std::exp(-u / 0.01)) * std::exp(-u / 0.14) : 0;
+        const double room = roomFilter.Run(n) * roomEnv * p.roomLevel * 2;
+        wave[i] = std::tanh(1.2 * (body + shaped + room));
+    }
+    FadeTail(wave, rate, 0.04);
+    return Finish(name, std::move(wave), rate, rate, true);
+}
+
+Sample MakeMetal(const std::string& name, const MetalParams& p) {
+    const int rate = kDrumRate;
+    static constexpr std::array<double, 6> kRatios{1.0, 1.4471, 1.6170, 1.9265, 2.5028, 2.6637};
+    std::vector<double> wave(Samples(p.lengthSec, rate));
+    Noise noise(p.seed);
+    Biquad high1, high2;
+    high1.HighPass(p.lowCutHz, rate, 0.7);
+    high2.HighPass(p.lowCutHz, rate, 0.7);
+    for (size_t i = 0; i < wave.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        double metal = 0;
+        for (double r : kRatios)
+            metal += std::fmod(t * p.baseHz * r, 1.0) < 0.5 ? 1.0 : -1.0;
+        const double raw = metal / 6 * (1 - p.noiseMix) + noise.Next() * p.noiseMix;
+        const double env = std::exp(-t / p.decaySec) * std::min(1.0, t / 0.0008);
+        wave[i] = high2.Run(high1.Run(raw)) * env;
+    }
+    FadeTail(wave, rate, std::min(0.05, p.lengthSec / 4));
+    if (p.reversed) {
+        std::reverse(wave.begin(), wave.end());
+        FadeTail(wave, rate, 0.004);
+        const size_t n = std::min(wave.size(), Samples(0.05, rate));
+        for (size_t i = 0; i < n; ++i)
+            wave[i] *= static_cast<double>(i) / static_cast<double>(n);
+    }
+    return Finish(name, std::move(wave), rate, rate, true);
+}
+
+Sample MakeSweep(const std::string& name, const SweepParams& p) {
+    const int rate = kDrumRate;
+    std::vector<double> wave(Samples(p.lengthSec, rate));
+    Noise noise(p.seed);
+    Biquad band1, band2;
+    const double q = 0.7 + 6 * p.resonance;
+    for (size_t i = 0; i < wave.size(); ++i) {
+        const double x = static_cast<double>(i) / static_cast<double>(wave.size());
+        const double hz = p.fromHz * std::pow(p.toHz / p.fromHz, x);
+        band1.BandPass(hz, rate, q);
+        band2.BandPass(hz, rate, q);
+        const double env = p.toHz > p.fromHz ? x * x : (1 - x) * (1 - x);
+        wave[i] = band2.Run(band1.Run(noise.Next())) * env * std::min(1.0, x * 40);
+    }
+    FadeTail(wave, rate, 0.01);
+    return Finish(name, std::move(wave), rate, rate, true);
+}
+
+Sample MakeTone(const std::string& name, const ToneParams& p) {
+    const int rate = p.rate;
+    const std::vector<double>& sine = SineTable();
+    const uint64_t loopLen = std::max<uint64_t>(16, Samples(p.loopSec, rate));
+    const double baseHz = NoteHz(p.baseMidi);
+    const uint64_t baseCycles = std::max<uint64_t>(
+        1, static_cast<uint64_t>(std::llround(baseHz * static_cast<double>(loopLen) / rate)));
+    const double actualHz = static_cast<double>(baseCycles) * rate / static_cast<double>(loopLen);
+    const double nyquist = 0.45 * rate;
+
+    // Per oscillator, per harmonic: integer phase step in 1/loopLen cycles (exactly periodic).
+    struct Partial {
+        uint64_t step;
+        uint64_t phase = 0;
+        double amp;    // waveform amplitude of this harmonic
+        double hz;     // its frequency
+        double weight; // brightness weight, updated over the head
+    };
+    std::vector<Partial> partials;
+    for (const Osc& o : p.osc) {
+        if (o.level <= 0) continue;
+        const double cycles = static_cast<double>(baseCycles) * o.ratio +
+                              o.beatHz * static_cast<double>(loopLen) / rate;
+        const uint64_t n = std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(cycles)));
+        const double hz = static_cast<double>(n) * rate / static_cast<double>(loopLen);
+        for (uint64_t k = 1; static_cast<double>(k) * hz < nyquist; ++k) {
+            double amp = 0;
+            switch (o.wave) {
+            case Wave::kSaw:
+                amp = (k % 2 ? 1.0 : -1.0) / static_cast<double>(k);
+                break;
+            case Wave::kSquare:
+                amp = k % 2 ? 1.0 / static_cast<double>(k) : 0;
+                break;
+            case Wave::kTriangle:
+                amp = k % 2 ? ((k / 2) % 2 ? -1.0 : 1.0) / static_cast<double>(k * k) : 0;
+                break;
+            case Wave::kSine:
+                amp = k == 1 ? 1.0 : 0;
+                break;
+            }
+            if (amp == 0) continue;
+            partials.push_back(
+                {(k * n) % loopLen, 0, amp * o.level, static_cast<double>(k) * hz, 0});
+        }
+    }
+    const auto weightAt = [&](double cutoff, double hz) {
+        return 1.0 / (1.0 + std::pow(hz / cutoff, p.slope));
+    };
+
+    const size_t head = Samples(p.lengthSec, rate);
+    const size_t total = p.loop ? head + 2 * static_cast<size_t>(loopLen) : head;
+    std::vector<double> wave(total);
+    std::vector<double> envelope(total);
+    const size_t fadeFrom = head * 7 / 10;
+    for (size_t i = 0; i < total; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        // Envelope terms that must vanish by the head's end for looped tones.
+        double settle = 1.0;
+        if (p.loop && i >= fadeFrom) {
+            settle = i >= head
+                         ? 0.0
+                         : static_cast<double>(head - i) / static_cast<double>(head - fadeFrom);
+        }
+        if (i % 32 == 0) {
+            double cutoff = p.cutoffHz;
+            if (p.attackCutoffHz > 0)
+                cutoff +=
+                    (p.attackCutoffHz - p.cutoffHz) * std::exp(-t / p.filterDecaySec) * settle;
+            for (Partial& part : partials)
+                part.weight = weightAt(cutoff, part.hz);
+        }
+        double v = 0;
+        for (Partial& part : partials) {
+            const double pos =
+                static_cast<double>(part.phase) / static_cast<double>(loopLen) * kSineSize;
+            const size_t idx = static_cast<size_t>(pos);
+            const double frac = pos - static_cast<double>(idx);
+            v += (sine[idx] + (sine[idx + 1] - sine[idx]) * frac) * part.amp * part.weight;
+            part.phase += part.step;
+            if (part.phase >= loopLen) part.phase -= loopLen;
+        }
+        double env;
+        if (p.loop) {
+            const double fall = t < p.attackSec ? 1.0 : std::exp(-(t - p.attackSec) / p.decaySec);
+            env = p.sustain + (1 - p.sustain) * fall * settle;
+            if (t < p.attackSec) env *= t / p.attackSec;
+        } else {
+            env = t < p.attackSec ? t / p.attackSec : std::exp(-(t - p.attackSec) / p.decaySec);
+        }
+        wave[i] = v * env;
+        envelope[i] = env;
+    }
+    if (p.drive > 0) {
+        for (double& v : wave)
+            v = std::tanh(p.drive * v);
+        // Saturating a lopsided wave leaves an offset; take it out in proportion to the
+        // envelope, so the attack still starts from zero and the loop stays periodic.
+        const size_t from = p.loop ? head : 0;
+        double mean = 0, level = 0;
+        for (size_t i = from; i < total; ++i) {
+            mean += wave[i];
+            level += envelope[i];
+        }
+        if (level > 0) {
+            const double perLevel = mean / level;
+            for (size_t i = 0; i < total; ++i)
+                wave[i] -= perLevel * envelope[i];
+        }
+    }
+    // A gentle high-pass takes out what offset the brighter, saturated attack still carries;
+    // its transient is long gone by the loop, which stays periodic.
+    {
+        const double a = std::exp(-kTwoPi * 15.0 / rate);
+        double previousIn = 0, previousOut = 0;
+        for (double& v : wave) {
+            const double out = a * (previousOut + v - previousIn);
+            previousIn = v;
+            previousOut = out;
+            v = out;
+        }
+    }
+    Sample s;
+    if (p.loop) {
+        // Start the loop on the gentlest upward zero crossing inside the periodic part.
+        size_t start = head;
+        double gentlest = 1e18;
+        const size_t period = static_cast<size_t>(std::ceil(rate / actualHz)) + 1;
+        for (size_t i = head + 1; i < head + std::min<size_t>(period, loopLen); ++i) {
+            const double step = std::abs(wave[i - 1]) + std::abs(wave[i]);
+            if (wave[i - 1] < 0 && wave[i] >= 0 && step < gentlest) {
+                start = i;
+                gentlest = step;
+            }
+        }
+        wave.resize(start + static_cast<size_t>(loopLen));
+        s = Finish(name, std::move(wave), rate, rate * NoteHz(60) / actualHz, false);
+        s.loopStart = static_cast<uint32_t>(start);
+        s.loopEnd = static_cast<uint32_t>(start + loopLen);
+    } else {
+        FadeTail(wave, rate, 0.02);
+        s = Finish(name, std::move(wave), rate, rate * NoteHz(60) / actualHz, false);
+    }
+    return s;
+}
+
+Sample MakeBell(const std::string& name, const BellParams& p) {
+    const int rate = p.rate;
+    const double hz = NoteHz(p.baseMidi);
+    std::vector<double> wave(Samples(p.lengthSec, rate));
+    for (size_t i = 0; i < wave.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        double v = 0;
+        for (size_t k = 0; k < p.ratios.size(); ++k) {
+            if (p.ratios[k] * hz >= 0.45 * rate) continue;
+            const double decay = p.decaySec / (1.0 + 0.9 * static_cast<double>(k));
+            v += std::sin(kTwoPi * p.ratios[k] * hz * t) * p.levels[k] * std::exp(-t / decay);
+        }
+        wave[i] = v * std::min(1.0, t / 0.002);
+    }
+    FadeTail(wave, rate, 0.05);
+    return Finish(name, std::move(wave), rate, rate * NoteHz(60) / hz, true);
+}
+
+} // namespace content::music
