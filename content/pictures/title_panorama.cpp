@@ -1,0 +1,97 @@
+// trox2.pcx: the wide title panorama that scrolls through the band of the second scene: a night
+// sky over layered mountains and a still lake, the moon rising, and the title TROX in gold in
+// the middle of the strip. 640x200; only rows ~16..176 are seen, and the best of it lies in
+// columns 100..600. Colour 32 is forced to a dark red-brown by the scene, so its entry holds
+// that colour; colour 255 (transparent to the loader) is not used.
+#include <algorithm>
+#include <cmath>
+
+#include "content/pictures/recipes.h"
+#include "content/pictures/style.h"
+
+namespace content {
+using namespace texture;
+
+namespace {
+constexpr int W = 640, H = 200;
+constexpr float Horizon = 150; // the lake's far shore
+constexpr Vec2 Moon{530, 52};
+constexpr float MoonRadius = 22;
+
+// Height of a mountain ridge at column X (pixels above the horizon), from 1D fractal noise.
+float Ridge(float x, float base, float amplitude, int cells, uint32_t seed) {
+    const float n = NoiseAt(x, 0.5f, {W, cells, 5, 0.55f, seed});
+    return base + amplitude * (0.5f + 0.9f * n);
+}
+
+// Sky, moon, stars, clouds and mountains at a point above the water line.
+Rgb Landscape(float x, float y) {
+    const Rgb skyTop = style::NightSky()(Clamp01(y / Horizon) * 0.98f);
+    Rgb c = skyTop;
+    // Stars: sparse hashed points, fainter towards the horizon.
+    const int sx = static_cast<int>(x), sy = static_cast<int>(y);
+    const float star = Hash01(sx, sy, 7);
+    if (star > 0.9965f) c = c + Grey((star - 0.9965f) / 0.0035f * 0.9f * Clamp01(1.3f - y / 110));
+    // Moon: a pale disc with soft maria and a wide halo.
+    const float dm = Length(Vec2{x, y} - Moon);
+    c = c + Hex(0x6070A0) * (0.5f * std::exp(-std::max(0.0f, dm - MoonRadius) / 26.0f));
+    if (dm < MoonRadius + 0.5f) {
+        const float maria = 0.5f + 0.5f * NoiseAt(x, y, {64, 2, 3, 0.5f, 9});
+        const Rgb disc = Mix(Hex(0xFFF4D8), Hex(0xC8C0B0), Smoothstep(0.45f, 0.8f, maria));
+        c = Mix(c, disc * (1 - 0.25f * dm / MoonRadius), Clamp01(MoonRadius + 0.5f - dm));
+    }
+    // Thin clouds drifting across, lit from the moon's side.
+    const float cloud = NoiseAt(x * 0.25f, y * 1.6f, {W * 0.25f, 6, 4, 0.5f, 11});
+    const float band = Smoothstep(40, 70, y) * (1 - Smoothstep(95, 125, y));
+    const float cover = Smoothstep(0.15f, 0.45f, cloud) * band;
+    const float moonSide = std::exp(-std::abs(x - Moon.X) / 160.0f);
+    c = Mix(c, Mix(Hex(0x1A1438), Hex(0x8A6A88), moonSide), cover * 0.85f);
+    // Three ridges, far to near, each darker and more purple; the nearest has a moonlit rim.
+    const float far = Horizon - Ridge(x, 18, 30, 5, 21);
+    const float mid = Horizon - Ridge(x, 8, 22, 7, 22);
+    const float near = Horizon - Ridge(x, 0, 12, 11, 23);
+    if (y > far) c = Mix(Hex(0x3A2A5C), Hex(0x20183C), Clamp01((y - far) / 40));
+    if (y > mid) c = Mix(Hex(0x1C1434), Hex(0x100A20), Clamp01((y - mid) / 30));
+    if (y > near) {
+        c = Hex(0x07040E);
+        const float rim = std::exp(-(y - near) / 1.5f) * moonSide;
+        c = c + Hex(0xA090C0) * (0.8f * rim);
+    }
+    return c;
+}
+} // namespace
+
+PalettedImage DrawTitlePanorama() {
+    // The land above the water, then the lake reflecting it with ripples.
+    Texture scene = Generate(W, H, [](float x, float y) {
+        if (y < Horizon) return Landscape(x, y);
+        const float depth = y - Horizon;
+        const float ripple = 3.0f * NoiseAt(x * 0.08f, y * 2.0f, {W * 0.08f, 8, 2, 0.5f, 31});
+        const Rgb mirror =
+            Landscape(x + ripple * (1 + depth * 0.1f), Horizon - depth * 1.2f - 0.5f);
+        const float fade = 0.55f * std::exp(-depth / 40.0f) + 0.1f;
+        return mirror * fade + Hex(0x02030A) * (1 - fade);
+    });
+
+    // The title across the middle of the strip.
+    Lettering title{{0, 0}, 62, 17, 0.36f};
+    title.Origin = {330 - TextWidth("TROX", title) / 2, 46};
+    style::MetalLook gold;
+    gold.Bevel = 6;
+    gold.Depth = 4;
+    gold.Glow = Hex(0x4070D0);
+    gold.GlowRadius = 10;
+    gold.GlowStrength = 0.5f;
+    gold.SweepTop = title.Origin.Y - title.Stroke / 2;
+    gold.SweepBottom = title.Origin.Y + title.Height + title.Stroke / 2;
+    scene = style::DrawMetal(
+        scene, [&](Vec2 p) { return SdText(p, "TROX", title); }, gold);
+
+    PaletteSpec spec;
+    spec.Fixed = {{0, Hex(0x000000)}, {32, Rgb{80 / 255.0f, 40 / 255.0f, 40 / 255.0f}}};
+    for (int i = 1; i < 255; ++i)
+        if (i != 32) spec.FreeSlots.push_back(i);
+    return Quantise(scene, spec, 3);
+}
+
+} // namespace content
