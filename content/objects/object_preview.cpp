@@ -1,0 +1,68 @@
+// A small software renderer that draws an object file as the show would see it, shaded.
+#include "content/objects/object_preview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace content {
+
+void DrawObjectPreview(RgbImage& image, int left, int top, const ObjectFile& object, int scale,
+                       const PreviewView& view, std::array<int, 3> tint) {
+    const auto loaded = LoadedVertices(object, scale);
+    std::vector<Vec3> points;
+    for (const auto& v : loaded)
+        points.push_back({double(v[0]), double(v[1]), double(v[2])});
+    // Vertex normals: the average of the unit normals of the faces around each vertex.
+    std::vector<Vec3> normals(points.size());
+    for (const auto& f : object.Faces) {
+        const Vec3 n = Normalised(Cross(points[f[1]] - points[f[0]], points[f[2]] - points[f[0]]));
+        for (uint16_t i : f)
+            normals[i] = normals[i] + n;
+    }
+    const Mat3 turn = ObjectRotation(view.AngleX / 100.0, view.AngleY / 100.0, view.AngleZ / 100.0);
+    std::vector<Vec3> screen(points.size()), turned(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        screen[i] = turn * points[i] + Vec3{double(view.CentreX), double(view.CentreY), 0};
+        turned[i] = Normalised(turn * normals[i]);
+    }
+    const Vec3 light = Normalised({-0.45, -0.6, 0.65});
+    auto put = [&](int x, int y, Vec3 n) {
+        if (x < 0 || y < 0 || x >= 320 || y >= 200) return;
+        n = Normalised(n);
+        const double diffuse = std::max(0.0, Dot(n, light));
+        const Vec3 half = Normalised(light + Vec3{0, 0, 1});
+        const double specular = std::pow(std::max(0.0, Dot(n, half)), 24.0);
+        const double rim = 0.18 * std::pow(1.0 - std::max(0.0, n.Z), 2.0);
+        uint8_t* pixel =
+            &image.Pixels[static_cast<size_t>(((top + y) * image.Width + left + x) * 3)];
+        for (size_t c = 0; c < 3; ++c) {
+            const double value = tint[c] * (0.18 + 0.82 * diffuse + rim) + 200.0 * specular;
+            pixel[c] = static_cast<uint8_t>(std::clamp(value, 0.0, 255.0));
+        }
+    };
+    for (const auto& f : object.Faces) {
+        const Vec3 a = screen[f[0]], b = screen[f[1]], c = screen[f[2]];
+        // The show's facing test on whole screen pixels: drawn when the corners run clockwise.
+        const long ax = std::lround(a.X), ay = std::lround(a.Y), bx = std::lround(b.X),
+                   by = std::lround(b.Y), cx = std::lround(c.X), cy = std::lround(c.Y);
+        if ((ax - bx) * (ay - cy) - (ay - by) * (ax - cx) <= 0) continue;
+        const double area = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
+        if (area == 0) continue;
+        const int x0 = std::max(0, int(std::floor(std::min({a.X, b.X, c.X}))));
+        const int x1 = std::min(319, int(std::ceil(std::max({a.X, b.X, c.X}))));
+        const int y0 = std::max(0, int(std::floor(std::min({a.Y, b.Y, c.Y}))));
+        const int y1 = std::min(199, int(std::ceil(std::max({a.Y, b.Y, c.Y}))));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const double px = x + 0.5, py = y + 0.5;
+                const double wa = ((b.X - px) * (c.Y - py) - (b.Y - py) * (c.X - px)) / area;
+                const double wb = ((c.X - px) * (a.Y - py) - (c.Y - py) * (a.X - px)) / area;
+                const double wc = 1 - wa - wb;
+                if (wa < -1e-9 || wb < -1e-9 || wc < -1e-9) continue;
+                put(x, y, turned[f[0]] * wa + turned[f[1]] * wb + turned[f[2]] * wc);
+            }
+    }
+}
+
+} // namespace content

@@ -1,0 +1,28 @@
+// A small software renderer that draws an object file as the show would see it, shaded.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "content/objects/o3d_file.h"
+#include "graphics/png_file.h"
+
+namespace content {
+
+// Angles in hundredths of a radian, as the scenes set them; the screen centre in pixels.
+struct PreviewView {
+    int AngleX = 0;
+    int AngleY = 0;
+    int AngleZ = 0;
+    int CentreX = 160;
+    int CentreY = 100;
+};
+
+// Draws Object (loaded with Scale) into the 320 x 200 panel of Image whose top-left corner is
+// (Left, Top): turned about x, then y, then z, projected in parallel (screen x right, y down,
+// z towards the viewer), faces in file order with those turned away left out, as the show
+// draws them; lit per pixel from the upper left in the colour Tint (0..255 each).
+void DrawObjectPreview(RgbImage& image, int left, int top, const ObjectFile& object, int scale,
+                       const PreviewView& view, std::array<int, 3> tint);
+
+} // namespace content
