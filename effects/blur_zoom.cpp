@@ -59,17 +59,45 @@ void BlurPage(Surface target) {
     }
 }
 
-void DiagonalBlurPage(Surface target) {
-    uint8_t* page = target.Bytes;
-    // Each pass reads only the other parity, so its order does not matter. Reads past offset
-    // 63999 land in the block's zero tail.
-    auto pass = [page](unsigned first, unsigned last) {
-        for (unsigned o = first; o <= last; o += 2)
-            page[o] = static_cast<uint8_t>(
-                (page[o - 321] + page[o + 319] + page[o - 319] + page[o + 321]) >> 2);
+namespace {
+
+// One pass of the diagonal blur over the offsets of one parity (1 odd, 0 even) from row 1 on.
+// A pass reads only the other parity, so a row can be computed whole into a scratch row and
+// merged back at its own parity; the result is the same as going offset by offset.
+template <unsigned Parity> void DiagonalPass(uint8_t* page) {
+    auto average = [page](unsigned o) {
+        return static_cast<uint8_t>(
+            (page[o - 321] + page[o + 319] + page[o - 319] + page[o + 321]) >> 2);
     };
-    pass(321, PageBytes - 1);
-    pass(322, PageBytes - 2);
+    // Row 1 from offset 321 (odd) or 322 (even): its column 0 is never written.
+    for (unsigned o = Parity == 1 ? 321 : 322; o < 640; o += 2)
+        page[o] = average(o);
+
+    static constexpr auto Mask = [] {
+        std::array<uint8_t, 320> mask{};
+        for (unsigned x = 0; x < 320; ++x)
+            mask[x] = x % 2 == Parity ? 0xFF : 0x00;
+        return mask;
+    }();
+    std::array<uint8_t, 320> scratch;
+    // Rows 2..199; reads below the last row land in the block's zero tail.
+    for (unsigned y = 2; y < 200; ++y) {
+        uint8_t* row = page + y * 320;
+        const uint8_t* upLeft = row - 321;   // o - 321; o - 319 is upLeft[x + 2]
+        const uint8_t* downLeft = row + 319; // o + 319; o + 321 is downLeft[x + 2]
+        for (unsigned x = 0; x < 320; ++x)
+            scratch[x] = static_cast<uint8_t>(
+                (upLeft[x] + downLeft[x] + upLeft[x + 2] + downLeft[x + 2]) >> 2);
+        for (unsigned x = 0; x < 320; ++x)
+            row[x] = static_cast<uint8_t>((scratch[x] & Mask[x]) | (row[x] & ~Mask[x]));
+    }
+}
+
+} // namespace
+
+void DiagonalBlurPage(Surface target) {
+    DiagonalPass<1>(target.Bytes);
+    DiagonalPass<0>(target.Bytes);
 }
 
 void ZoomPage(Surface src, Surface dst, uint16_t zoom, uint16_t centreX, uint16_t centreY) {

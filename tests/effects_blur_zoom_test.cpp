@@ -143,3 +143,31 @@ TEST_F(BlurZoomTest, ZoomPageOutOfRangeStaysInside) {
     ZoomPage(a, a, 128, 10, 10);
     EXPECT_EQ(aBlock, before);
 }
+
+TEST_F(BlurZoomTest, BlursMatchTheOffsetByOffsetDefinition) {
+    // The filters work on whole rows at a time; on a varied page they must give exactly what
+    // the plain offset-by-offset passes give (reads past the page being 0).
+    FillPattern(aBlock);
+    for (size_t o = 0; o < PageBytes; o += 7)
+        aBlock[o] = 255;
+    SurfaceBlock expected = aBlock;
+    auto t = [&](int o) -> uint8_t& { return expected[static_cast<size_t>(o)]; };
+    auto above = [&](int o) { return o >= 320 ? t(o - 320) : uint8_t{0}; };
+    unsigned w = t(0);
+    for (int o = 1; o < 64000; ++o) {
+        w = (w + above(o) + t(o + 1) + t(o + 320)) / 4;
+        t(o) = static_cast<uint8_t>(w);
+    }
+    BlurPage(a);
+    EXPECT_EQ(aBlock, expected);
+
+    FillPattern(aBlock);
+    for (size_t o = 3; o < PageBytes; o += 11)
+        aBlock[o] = 250;
+    expected = aBlock;
+    for (int first : {321, 322})
+        for (int o = first; o < 64000; o += 2)
+            t(o) = static_cast<uint8_t>((t(o - 321) + t(o + 319) + t(o - 319) + t(o + 321)) / 4);
+    DiagonalBlurPage(a);
+    EXPECT_EQ(aBlock, expected);
+}
