@@ -13,8 +13,8 @@ PalettedImage DrawCaustics() {
     const Texture light =
         Repeat(Generate(128, 128,
                         [&](float x, float y) {
-                            const float bendX = 9 * NoiseAt(x, y, {Tile, 2, 3, 0.5f, 51});
-                            const float bendY = 9 * NoiseAt(x, y, {Tile, 2, 3, 0.5f, 52});
+                            const float bendX = 14 * NoiseAt(x, y, {Tile, 3, 3, 0.5f, 51});
+                            const float bendY = 14 * NoiseAt(x, y, {Tile, 3, 3, 0.5f, 52});
                             const CellDistances big = CellsAt(x + bendX, y + bendY, Tile, 5, 53);
                             const CellDistances fine =
                                 CellsAt(x - bendY * 0.7f, y + bendX * 0.7f, Tile, 8, 54);

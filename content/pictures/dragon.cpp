@@ -143,14 +143,13 @@ Rgb Backdrop(Vec2 p) {
     // Two long clouds across the lower moon: soft dark veils whose upper edges catch the light.
     for (const float band : {286.0f, 328.0f}) {
         const float top = band + 16 * NoiseAt(p.X, band, {W, 4, 3, 0.5f, 24});
-        const float thickness =
-            std::max(0.0f, 10 + 14 * NoiseAt(p.X, band + 7, {W, 3, 3, 0.5f, 25}));
+        const float thickness = 22 + 14 * NoiseAt(p.X, band + 7, {W, 5, 3, 0.5f, 25});
         const float depth = p.Y - top;
         if (depth > 0 && depth < thickness) {
             const float edge = std::exp(-depth / 2.0f) *
                                std::exp(-std::max(0.0f, Length(p - Moon) - MoonRadius) / 50);
-            const float veil = Smoothstep(0, 3, depth) * Smoothstep(0, 4, thickness - depth);
-            c = Mix(c, Hex(0x24142E), 0.8f * veil);
+            const float veil = Smoothstep(0, 3, depth) * Smoothstep(0, 12, thickness - depth);
+            c = Mix(c, Hex(0x24142E), 0.7f * veil);
             c = Mix(c, Hex(0xF0B888), Clamp01(edge) * 0.9f);
         }
     }
@@ -186,8 +185,8 @@ PalettedImage DrawDragon() {
             if (body > 0.5f)
                 inside = Mix(dark, glowColour,
                              0.5f * behind * behind * Clamp01(-membrane / 8)); // the membrane
-            const float rim = std::exp(std::min(0.0f, shape) / 2.0f);
-            inside = inside + Hex(0xFFD0A0) * (0.7f * rim * behind);
+            const float rim = std::exp(std::min(0.0f, shape) / 1.1f);
+            inside = inside + Hex(0xFFD0A0) * (0.85f * rim * behind);
             c = Mix(c, inside, Clamp01(0.5f - shape));
         };
         layer(SdMembrane(p, FarWing), SdBones(p, FarWing), 1e9f, Hex(0x1A0E22), Hex(0x702030));

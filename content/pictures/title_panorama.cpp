@@ -18,10 +18,11 @@ constexpr float Horizon = 150; // the lake's far shore
 constexpr Vec2 Moon{530, 52};
 constexpr float MoonRadius = 22;
 
-// Height of a mountain ridge at column X (pixels above the horizon), from 1D fractal noise.
+// Height of a mountain ridge at column X (pixels above the horizon): ridged fractal noise,
+// sharp peaks and soft valleys.
 float Ridge(float x, float base, float amplitude, int cells, uint32_t seed) {
-    const float n = NoiseAt(x, 0.5f, {W, cells, 5, 0.55f, seed});
-    return base + amplitude * (0.5f + 0.9f * n);
+    const float n = 1 - std::abs(NoiseAt(x, 0.5f, {W, cells, 5, 0.5f, seed}));
+    return base + amplitude * n * n;
 }
 
 // Sky, moon, stars, clouds and mountains at a point above the water line.
@@ -46,17 +47,18 @@ Rgb Landscape(float x, float y) {
     const float cover = Smoothstep(0.15f, 0.45f, cloud) * band;
     const float moonSide = std::exp(-std::abs(x - Moon.X) / 160.0f);
     c = Mix(c, Mix(Hex(0x1A1438), Hex(0x8A6A88), moonSide), cover * 0.85f);
-    // Three ridges, far to near, each darker and more purple; the nearest has a moonlit rim.
-    const float far = Horizon - Ridge(x, 18, 30, 5, 21);
-    const float mid = Horizon - Ridge(x, 8, 22, 7, 22);
-    const float near = Horizon - Ridge(x, 0, 12, 11, 23);
-    if (y > far) c = Mix(Hex(0x3A2A5C), Hex(0x20183C), Clamp01((y - far) / 40));
-    if (y > mid) c = Mix(Hex(0x1C1434), Hex(0x100A20), Clamp01((y - mid) / 30));
-    if (y > near) {
-        c = Hex(0x07040E);
-        const float rim = std::exp(-(y - near) / 1.5f) * moonSide;
-        c = c + Hex(0xA090C0) * (0.8f * rim);
-    }
+    // Three ridges, far to near, each darker; their crests catch the moonlight.
+    const float far = Horizon - Ridge(x, 14, 80, 4, 21);
+    const float mid = Horizon - Ridge(x, 6, 46, 6, 22);
+    const float near = Horizon - Ridge(x, 0, 16, 10, 23);
+    auto crest = [&](float top, float width) { return std::exp(-(y - top) / width) * moonSide; };
+    if (y > far)
+        c = Mix(Hex(0x3C3068), Hex(0x1E1840), Clamp01((y - far) / 50)) +
+            Hex(0x8070A0) * (0.5f * crest(far, 2.5f));
+    if (y > mid)
+        c = Mix(Hex(0x1C1434), Hex(0x0E0A1E), Clamp01((y - mid) / 30)) +
+            Hex(0x8070A0) * (0.45f * crest(mid, 1.8f));
+    if (y > near) c = Hex(0x07040E) + Hex(0xA090C0) * (0.6f * crest(near, 1.2f));
     return c;
 }
 } // namespace
