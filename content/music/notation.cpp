@@ -332,8 +332,6 @@ std::vector<Event> Echo(const std::vector<Event>& events, int rows, int percent,
         e.row += rows;
         if (e.row >= kRowsPerPattern) continue;
         if (e.note >= 0) e.volume = (e.volume < 0 ? defaultVolume : e.volume) * percent / 100;
-        if (e.command == kCmdVibratoSlide || e.command == kCmdVolumeSlide)
-            e.command = e.command == kCmdVibratoSlide ? kCmdVibrato : 0;
         if (e.command == 0 && e.note == -1 && e.volume < 0) continue;
         out.push_back(e);
     }

@@ -7,13 +7,13 @@ namespace content::music {
 namespace {
 
 constexpr uint8_t kLeadVibrato = 0x42; // H42: gentle vibrato on held lead notes
-constexpr uint8_t kRelease = 0x06;     // D06: fade a lead note before a rest
+constexpr uint8_t kRelease = 0x0A;     // D0A: fade a lead note out within the row before a rest
 constexpr uint8_t kCmdSpeed = 1;       // A
 constexpr uint8_t kCmdVolumeSlide = 4; // D
 
 std::vector<Event> Scaled(std::vector<Event> events, int percent) {
     for (Event& e : events)
-        if (e.volume > 0) e.volume = std::max(1, e.volume * percent / 100);
+        if (e.volume > 0) e.volume = std::clamp(e.volume * percent / 100, 1, 64);
     return events;
 }
 
@@ -53,7 +53,7 @@ Pattern Arrange(const SongBuilder& song, const Kit& kit, const Parts& parts) {
             PutTrack(p, kPadCCh, kit.pad, voices[2]);
         }
         if (!parts.bass.empty()) {
-            Phrasing bassPhrasing{step, 0, 0x04};
+            Phrasing bassPhrasing{step, 0, 0x09};
             PutTrack(p, kBassCh, kit.bass,
                      RootLine(chords, parts.bass, bassPhrasing, parts.bassLow));
         }

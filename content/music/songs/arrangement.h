@@ -49,7 +49,7 @@ struct Parts {
     int padVolume = 24;       // 0 = no pads
     int arpVolume = 22;
     int leadVolume = 46;
-    int hatVolumeScale = 100; // percent
+    int hatVolumeScale = 130; // percent (volumes stop at 64)
     bool percIsClap = false;
     bool crash = false;   // crash on row 0
     bool boom = false;    // deep impact on row 0 (percussion channel)

@@ -110,7 +110,7 @@ Kit MakeKit(SongBuilder& song) {
                                         .lengthSec = 0.45,
                                         .loopSec = 1.0,
                                         .drive = 0.8}),
-                      56);
+                      38);
     // A soft electric piano: sine and its octave, a touch of tine brightness at the hit.
     k.pad = song.Add(MakeTone("piano", {.baseMidi = 60,
                                         .rate = 16000,

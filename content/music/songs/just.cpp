@@ -33,7 +33,7 @@ constexpr std::string_view kRollShort =
 
 // Bass rhythms over the chord roots, one bar (sixteen steps) repeated.
 constexpr std::string_view kBassTresillo = "1 - - 1 - - 8 - 1 - . 1 - 5 - . ";
-constexpr std::string_view kBassDrive = "1 - 1 8 . 1 . 1 - 1 . 8 1 - 5 b7";
+constexpr std::string_view kBassDrive = "1 - 1 8 . 1 . 1 - 1 . 8 1 - 5 8";
 constexpr std::string_view kBassLong = "1 - - - - - - - - - - - 5 - - - ";
 constexpr std::string_view kBassHalf = "1 - - - - - 1 - - - 8 - 5 - - . ";
 
@@ -148,7 +148,7 @@ Kit MakeKit(SongBuilder& song) {
                                         .lengthSec = 0.4,
                                         .loopSec = 1.0,
                                         .drive = 1.2}),
-                      52);
+                      44);
     k.pad = song.Add(MakeTone("pad", {.baseMidi = 60,
                                       .rate = 16000,
                                       .osc = {{{Wave::kSaw, 1, 0, 1.0},

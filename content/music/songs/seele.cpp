@@ -134,7 +134,7 @@ Kit MakeKit(SongBuilder& song) {
                                         .lengthSec = 0.4,
                                         .loopSec = 1.0,
                                         .drive = 1.0}),
-                      52);
+                      44);
     k.pad = song.Add(MakeTone("pad", {.baseMidi = 60,
                                       .rate = 16000,
                                       .osc = {{{Wave::kSaw, 1, 0, 1.0},
@@ -354,14 +354,14 @@ Song ComposeSeele() {
           .bells = kBellK1,
           .padVolume = 30,
           .arpVolume = 22,
-          .hatVolumeScale = 70});
+          .hatVolumeScale = 90});
     play({.chords = kWater2,
           .hats = kHatsSoft,
           .arp = kArpSlow,
           .bells = kBellK2,
           .padVolume = 30,
           .arpVolume = 22,
-          .hatVolumeScale = 70});
+          .hatVolumeScale = 90});
     play({.chords = kWater1,
           .kick = kKickHalf,
           .snare = kSnareHalf,
