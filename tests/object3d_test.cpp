@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "effects/tables.h"
 #include "engine3d/normals.h"
 #include "engine3d/object3d.h"
