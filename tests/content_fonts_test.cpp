@@ -1,5 +1,6 @@
 // The default fonts read back from their files and checked against what the scenes need.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
@@ -83,7 +84,8 @@ int Brightness(const std::vector<int>& rgb) {
 class ContentFonts : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = std::filesystem::temp_directory_path() / "trox_content_fonts_test";
+        dir_ = std::filesystem::temp_directory_path() /
+               ("trox_content_fonts_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         content::WriteFonts(dir_);
         opening_ = ReadFontFile(dir_ / "font4.fnt");

@@ -1,6 +1,7 @@
 // The default objects read back from their files and checked against the engine's limits
 // and the way their scenes look at them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -98,7 +99,8 @@ const Case Cases[] = {{"doe.o3d", 466, 49},
 class ContentObjects : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = std::filesystem::temp_directory_path() / "trox_content_objects_test";
+        dir_ = std::filesystem::temp_directory_path() /
+               ("trox_content_objects_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         content::WriteObjects(dir_);
         for (const Case& c : Cases)
