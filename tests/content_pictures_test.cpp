@@ -15,6 +15,9 @@
 
 #include "content/pictures/pcx_file.h"
 #include "content/pictures/pictures.h"
+#include "content/texture/quantise.h"
+#include "content/texture/shapes.h"
+#include "content/texture/texture.h"
 
 namespace {
 
@@ -386,6 +389,85 @@ TEST_F(DefaultPictures, ClosingPictureLeavesTheCreditsColumnBlack) {
             }
         }
     EXPECT_GT(lit, 420 * 480 / 2);
+}
+
+// ---- The toolkit ---------------------------------------------------------------------------
+
+TEST(TextureToolkit, NoiseAndCellsRepeatWithTheirPeriod) {
+    const texture::NoiseParams noise{128, 3, 4, 0.5f, 9};
+    for (const auto& [x, y] :
+         {std::pair{0.5f, 0.5f}, {17.25f, 90.0f}, {127.5f, 3.0f}, {64.0f, 64.0f}}) {
+        EXPECT_NEAR(texture::NoiseAt(x + 128, y, noise), texture::NoiseAt(x, y, noise), 1e-4f);
+        EXPECT_NEAR(texture::NoiseAt(x, y + 256, noise), texture::NoiseAt(x, y, noise), 1e-4f);
+        const auto a = texture::CellsAt(x, y, 128, 5, 3),
+                   b = texture::CellsAt(x - 128, y + 128, 128, 5, 3);
+        EXPECT_NEAR(a.F1, b.F1, 1e-4f);
+        EXPECT_NEAR(a.F2, b.F2, 1e-4f);
+    }
+    // Not a constant: the noise varies across the tile.
+    EXPECT_GT(std::abs(texture::NoiseAt(10, 10, noise) - texture::NoiseAt(50, 70, noise)), 0.01f);
+}
+
+TEST(TextureToolkit, BlurKeepsTheMeanAndWrapsOnlyWhenAsked) {
+    texture::Texture dot = texture::Flat(32, 16, {});
+    dot.At(0, 0) = texture::Grey(1);
+    for (bool wrap : {true, false}) {
+        const texture::Texture blurred = texture::Blur(dot, 3, wrap);
+        double sum = 0;
+        for (const texture::Rgb& p : blurred.Pixels)
+            sum += p.R;
+        if (wrap) {
+            EXPECT_NEAR(sum, 1.0, 1e-3);
+            EXPECT_GT(blurred.At(31, 0).R, 0.0f);
+            EXPECT_GT(blurred.At(0, 15).R, 0.0f);
+        } else {
+            EXPECT_NEAR(blurred.At(31, 0).R, 0.0f, 1e-6f);
+        }
+        EXPECT_LT(blurred.At(0, 0).R, 0.5f);
+    }
+}
+
+TEST(TextureToolkit, GreyQuantisationSpansTheRangeInOrder) {
+    const texture::Texture ramp =
+        texture::Generate(200, 1, [](float x, float) { return texture::Grey(x / 200); });
+    const std::vector<uint8_t> levels = texture::QuantiseGrey(ramp, 3, 14, 0);
+    EXPECT_EQ(levels.front(), 3);
+    EXPECT_EQ(levels.back(), 14);
+    EXPECT_TRUE(std::is_sorted(levels.begin(), levels.end()));
+}
+
+TEST(TextureToolkit, ColourQuantisationUsesOnlyItsSlotsAndKeepsFixedColours) {
+    const texture::Texture colours = texture::Generate(64, 64, [](float x, float y) {
+        return texture::Rgb{x / 64, y / 64,
+                            texture::Hash01(static_cast<int>(x), static_cast<int>(y), 1)};
+    });
+    texture::Texture image = colours;
+    image.At(0, 0) = {};
+    texture::PaletteSpec spec;
+    spec.Fixed = {{0, texture::Rgb{}}};
+    spec.FreeSlots = {5, 6, 7, 8, 9};
+    spec.MaxRed = 0.5f;
+    const texture::PalettedImage out = texture::Quantise(image, spec, 1);
+    for (uint8_t v : out.Pixels)
+        EXPECT_TRUE(v == 0 || (v >= 5 && v <= 9)) << int(v);
+    EXPECT_EQ(out.At(0, 0), 0);
+    EXPECT_EQ(out.Palette[0], (texture::Rgb8{0, 0, 0}));
+    for (int i = 5; i <= 9; ++i)
+        EXPECT_LE(out.Palette[static_cast<size_t>(i)].R, 128) << i;
+    EXPECT_GE(std::set<uint8_t>(out.Pixels.begin(), out.Pixels.end()).size(), 5u);
+}
+
+TEST(TextureToolkit, LettersAreSolidOnTheirStrokesAndOpenBetween) {
+    const texture::Lettering style{{10, 10}, 40, 8, 0.4f};
+    // T: the middle of its top bar and of its stem are inside; beside the stem is outside.
+    EXPECT_LT(texture::SdText({10 + 0.39f * 40, 10}, "TO", style), 0);
+    EXPECT_LT(texture::SdText({10 + 0.39f * 40, 40}, "TO", style), 0);
+    EXPECT_GT(texture::SdText({14, 40}, "TO", style), 0);
+    // O: the ring is inside, its middle open.
+    const float oLeft = 10 + (0.78f + 0.4f) * 40;
+    EXPECT_LT(texture::SdText({oLeft, 30}, "TO", style), 0);
+    EXPECT_GT(texture::SdText({oLeft + 0.41f * 40, 30}, "TO", style), 0);
+    EXPECT_NEAR(texture::TextWidth("TO", style), (0.78f + 0.4f + 0.82f) * 40, 1e-3f);
 }
 
 // ---- The writer on small fixtures ----------------------------------------------------------

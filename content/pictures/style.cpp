@@ -67,4 +67,21 @@ Texture DrawMetal(const Texture& background, const std::function<float(Vec2)>& d
     return out;
 }
 
+Texture AddSparkle(const Texture& picture, Vec2 centre, float size) {
+    Texture out = picture;
+    const int x0 = std::max(0, static_cast<int>(centre.X - size)),
+              x1 = std::min(picture.Width - 1, static_cast<int>(centre.X + size));
+    const int y0 = std::max(0, static_cast<int>(centre.Y - size)),
+              y1 = std::min(picture.Height - 1, static_cast<int>(centre.Y + size));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const float dx = std::abs(static_cast<float>(x) + 0.5f - centre.X) / size;
+            const float dy = std::abs(static_cast<float>(y) + 0.5f - centre.Y) / size;
+            const float rays = std::exp(-dy * 40) * (1 - dx) + std::exp(-dx * 40) * (1 - dy);
+            const float core = std::exp(-(dx * dx + dy * dy) * 60);
+            out.At(x, y) = out.At(x, y) + Hex(0xFFF8E0) * Clamp01(rays * 0.9f + core);
+        }
+    return out;
+}
+
 } // namespace content::style

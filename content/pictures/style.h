@@ -36,4 +36,8 @@ texture::Texture DrawMetal(const texture::Texture& background,
                            const std::function<float(texture::Vec2)>& distance,
                            const MetalLook& look);
 
+// Adds a four-pointed glint of light (a star-shaped sparkle on polished metal) at Centre: rays
+// Size pixels long, with a soft core.
+texture::Texture AddSparkle(const texture::Texture& picture, texture::Vec2 centre, float size);
+
 } // namespace content::style

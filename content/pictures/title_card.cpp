@@ -73,6 +73,11 @@ PalettedImage DrawTitleCard() {
     small.SweepBottom = baseline + 50;
     card = style::DrawMetal(card, ornaments, small);
 
+    // Glints on the polished letters.
+    card = style::AddSparkle(card, {title.Origin.X + 6, title.Origin.Y - 8}, 34);
+    card =
+        style::AddSparkle(card, {title.Origin.X + TextWidth("TROX", title) - 4, baseline - 10}, 22);
+
     PaletteSpec spec;
     spec.Fixed = {{0, Hex(0x000000)}};
     spec.FreeSlots = SlotRange(1, 35);

@@ -71,8 +71,12 @@ PalettedImage DrawTitlePanorama() {
         const float ripple = 3.0f * NoiseAt(x * 0.08f, y * 2.0f, {W * 0.08f, 8, 2, 0.5f, 31});
         const Rgb mirror =
             Landscape(x + ripple * (1 + depth * 0.1f), Horizon - depth * 1.2f - 0.5f);
-        const float fade = 0.55f * std::exp(-depth / 40.0f) + 0.1f;
-        return mirror * fade + Hex(0x02030A) * (1 - fade);
+        const float fade = 0.7f * std::exp(-depth / 50.0f) + 0.12f;
+        Rgb water = mirror * fade + Hex(0x02030A) * (1 - fade);
+        // The moon's glitter path: broken bright streaks under it.
+        const float streak = NoiseAt(x * 0.15f, y * 1.5f, {W * 0.15f, 12, 2, 0.5f, 32});
+        const float path = std::exp(-std::abs(x - Moon.X) / (10 + depth * 0.6f));
+        return water + Hex(0xFFF0C8) * (path * Smoothstep(0.05f, 0.35f, streak) * 0.9f);
     });
 
     // The title across the middle of the strip.
@@ -88,6 +92,8 @@ PalettedImage DrawTitlePanorama() {
     gold.SweepBottom = title.Origin.Y + title.Height + title.Stroke / 2;
     scene = style::DrawMetal(
         scene, [&](Vec2 p) { return SdText(p, "TROX", title); }, gold);
+
+    scene = style::AddSparkle(scene, {title.Origin.X + 4, title.Origin.Y - 6}, 20);
 
     PaletteSpec spec;
     spec.Fixed = {{0, Hex(0x000000)}, {32, Rgb{80 / 255.0f, 40 / 255.0f, 40 / 255.0f}}};

@@ -224,7 +224,7 @@ PalettedImage DrawWizardRoom() {
             Rgb c = glowing ? room.At(x, y) : room.At(x, y) * RoomLight(p) * vignette;
             // The orb, a candle flame and halos.
             const float orb = SdCircle(p, Orb, 4.2f);
-            c = c + Hex(0x8050FF) * (0.35f * std::exp(-std::max(0.0f, orb) / 5));
+            c = c + Hex(0x8050FF) * (0.55f * std::exp(-std::max(0.0f, orb) / 7));
             if (orb < 0.5f) {
                 const float glint = std::exp(-Length(p - Orb - Vec2{-1.8f, -1.8f}) / 1.5f);
                 c = Mix(c, Mix(Hex(0x6040C0), Hex(0xE0D0FF), Clamp01(0.3f - orb / 6)) + Grey(glint),
