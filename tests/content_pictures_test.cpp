@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "content/pictures/pcx_file.h"
 #include "content/pictures/pictures.h"
+#include "content/pictures/recipes.h"
 #include "content/texture/quantise.h"
 #include "content/texture/shapes.h"
 #include "content/texture/texture.h"
@@ -155,10 +158,30 @@ double Luma(const std::array<int, 3>& c) {
     return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
 }
 
+// The picture of a recipe as its file's bytes read back (drawn once per test process).
+PcxFile Picture(const std::string& name) {
+    static const std::map<std::string, texture::PalettedImage (*)()> recipes = {
+        {"def2.pcx", content::DrawTitleCard},    {"trox2.pcx", content::DrawTitlePanorama},
+        {"zembre.pcx", content::DrawLogo},       {"odg.pcx", content::DrawShape},
+        {"water5.pcx", content::DrawCaustics},   {"wiz64.pcx", content::DrawWizardRoom},
+        {"phong161.pcx", content::DrawPhongMap}, {"stone2.pcx", content::DrawStone},
+        {"abst3.pcx", content::DrawAbstract},    {"water4.pcx", content::DrawWaterTile},
+        {"dragon5.pcx", content::DrawDragon},
+    };
+    static std::map<std::string, PcxFile> drawn;
+    auto found = drawn.find(name);
+    if (found == drawn.end())
+        found = drawn.emplace(name, ReadPcx(content::EncodePcx(recipes.at(name)()))).first;
+    return found->second;
+}
+
+// Writes the whole set into a folder of its own and reads the files back.
 class DefaultPictures : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        Dir = std::filesystem::temp_directory_path() / "trox_content_pictures_test";
+        // One folder per process: the test runner may run these tests in parallel processes.
+        Dir = std::filesystem::temp_directory_path() /
+              ("trox_content_pictures_test_" + std::to_string(getpid()));
         std::filesystem::remove_all(Dir);
         std::filesystem::create_directories(Dir);
         content::WritePictures(Dir);
@@ -212,8 +235,8 @@ TEST_F(DefaultPictures, EveryFileIsAnEightBitRunLengthPcxUnder64KiBWithItsSizeAn
     }
 }
 
-TEST_F(DefaultPictures, TitleCardIsDrawnOnBlackWithinItsThirtySixColours) {
-    const PcxFile f = Read("def2.pcx");
+TEST(DefaultPicture, TitleCardIsDrawnOnBlackWithinItsThirtySixColours) {
+    const PcxFile f = Picture("def2.pcx");
     EXPECT_EQ(f.Palette[0], (std::array<int, 3>{0, 0, 0}));
     // The corners are black (the card fades in on black); the middle holds the bright title.
     for (const auto& [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}})
@@ -225,8 +248,8 @@ TEST_F(DefaultPictures, TitleCardIsDrawnOnBlackWithinItsThirtySixColours) {
     EXPECT_GT(bright, 5000);
 }
 
-TEST_F(DefaultPictures, PanoramaKeepsColour32AsTheSceneForcesItAndFillsTheSeenBand) {
-    const PcxFile f = Read("trox2.pcx");
+TEST(DefaultPicture, PanoramaKeepsColour32AsTheSceneForcesItAndFillsTheSeenBand) {
+    const PcxFile f = Picture("trox2.pcx");
     // The scene sets colour 32 to (20, 10, 10) in 6 bits; the file's own entry matches.
     EXPECT_EQ(f.Palette[32][0] / 4, 20);
     EXPECT_EQ(f.Palette[32][1] / 4, 10);
@@ -241,8 +264,8 @@ TEST_F(DefaultPictures, PanoramaKeepsColour32AsTheSceneForcesItAndFillsTheSeenBa
     }
 }
 
-TEST_F(DefaultPictures, LogoLeavesTheWordsRoomAndIsAnOpenShapeFullOfColourInTheMiddle) {
-    const std::vector<uint8_t> page = LoadedPage(Read("zembre.pcx"));
+TEST(DefaultPicture, LogoLeavesTheWordsRoomAndIsAnOpenShapeFullOfColourInTheMiddle) {
+    const std::vector<uint8_t> page = LoadedPage(Picture("zembre.pcx"));
     for (int y = 0; y <= 30; ++y)
         for (int x = 140; x <= 190; ++x)
             ASSERT_EQ(PagePixel(page, x, y), 0) << x << "," << y;
@@ -257,8 +280,8 @@ TEST_F(DefaultPictures, LogoLeavesTheWordsRoomAndIsAnOpenShapeFullOfColourInTheM
     EXPECT_LT(covered, total * 85 / 100) << "the doe must show through the logo";
 }
 
-TEST_F(DefaultPictures, ShapeIsOneEmblemOfColour254ClearOfItsTilesEdges) {
-    const PcxFile f = Read("odg.pcx");
+TEST(DefaultPicture, ShapeIsOneEmblemOfColour254ClearOfItsTilesEdges) {
+    const PcxFile f = Picture("odg.pcx");
     int inside = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {
@@ -280,10 +303,10 @@ TEST_F(DefaultPictures, ShapeIsOneEmblemOfColour254ClearOfItsTilesEdges) {
     }
 }
 
-TEST_F(DefaultPictures, RotozoomTilesAreSeamlessAtTheSquaresTheScenesCut) {
+TEST(DefaultPicture, RotozoomTilesAreSeamlessAtTheSquaresTheScenesCut) {
     // water5: the wave rotozoomer's origin 966; water4: the plain rotozoomer's origin 319.
-    ExpectSeamless(Tile(LoadedPage(Read("water5.pcx")), 966), "water5.pcx");
-    ExpectSeamless(Tile(LoadedPage(Read("water4.pcx")), 319), "water4.pcx");
+    ExpectSeamless(Tile(LoadedPage(Picture("water5.pcx")), 966), "water5.pcx");
+    ExpectSeamless(Tile(LoadedPage(Picture("water4.pcx")), 319), "water4.pcx");
 }
 
 TEST(SeamCheck, FailsForATileThatDoesNotWrap) {
@@ -294,8 +317,8 @@ TEST(SeamCheck, FailsForATileThatDoesNotWrap) {
     EXPECT_NONFATAL_FAILURE(ExpectSeamless(ramp, "ramp"), "wrap step");
 }
 
-TEST_F(DefaultPictures, WaterTileHasAFewTransparentHolesAndOtherwiseItsRamp) {
-    const PcxFile f = Read("water4.pcx");
+TEST(DefaultPicture, WaterTileHasAFewTransparentHolesAndOtherwiseItsRamp) {
+    const PcxFile f = Picture("water4.pcx");
     const auto zeros = std::count(f.Pixels.begin(), f.Pixels.end(), 0);
     EXPECT_GT(zeros, 64000 / 1000);
     EXPECT_LT(zeros, 64000 / 20);
@@ -303,17 +326,17 @@ TEST_F(DefaultPictures, WaterTileHasAFewTransparentHolesAndOtherwiseItsRamp) {
         EXPECT_GE(Luma(f.Palette[i]), Luma(f.Palette[i - 1])) << i;
 }
 
-TEST_F(DefaultPictures, BrightnessRampsRunFromDarkToLight) {
+TEST(DefaultPicture, BrightnessRampsRunFromDarkToLight) {
     for (const auto& [name, first, last] :
          {std::tuple{"water5.pcx", 0, 127}, std::tuple{"stone2.pcx", 0, 15}}) {
-        const PcxFile f = Read(name);
+        const PcxFile f = Picture(name);
         for (int i = first + 1; i <= last; ++i)
             EXPECT_GT(Luma(f.Palette[i]), Luma(f.Palette[i - 1])) << name << " " << i;
     }
 }
 
-TEST_F(DefaultPictures, PhongMapIsBrightestAtTheCentreAndDarkAtTheRimOfTheNormalsDisc) {
-    const std::vector<uint8_t> page = LoadedPage(Read("phong161.pcx"));
+TEST(DefaultPicture, PhongMapIsBrightestAtTheCentreAndDarkAtTheRimOfTheNormalsDisc) {
+    const std::vector<uint8_t> page = LoadedPage(Picture("phong161.pcx"));
     EXPECT_EQ(PagePixel(page, 160, 100), 14);
     // Along every direction the block never rises going out, and is 0..2 (colour 3..5) at 58.
     for (int a = 0; a < 16; ++a) {
@@ -332,14 +355,14 @@ TEST_F(DefaultPictures, PhongMapIsBrightestAtTheCentreAndDarkAtTheRimOfTheNormal
     }
 }
 
-TEST_F(DefaultPictures, AbstractMapKeepsRedLowEnoughForTheWarmTint) {
-    const PcxFile f = Read("abst3.pcx");
+TEST(DefaultPicture, AbstractMapKeepsRedLowEnoughForTheWarmTint) {
+    const PcxFile f = Picture("abst3.pcx");
     for (int i = 0; i <= 64; ++i)
         EXPECT_LE(f.Palette[i][0] / 4, 45) << i;
 }
 
-TEST_F(DefaultPictures, WizardRoomHasItsSeeThroughStripMirrorFramesAndFocalPoint) {
-    const PcxFile f = Read("wiz64.pcx");
+TEST(DefaultPicture, WizardRoomHasItsSeeThroughStripMirrorFramesAndFocalPoint) {
+    const PcxFile f = Picture("wiz64.pcx");
     const std::vector<uint8_t> page = LoadedPage(f);
     auto isHole = [](int v) { return v >= 13 && v <= 17; };
     int holes = 0, cover = 0;
@@ -375,8 +398,8 @@ TEST_F(DefaultPictures, WizardRoomHasItsSeeThroughStripMirrorFramesAndFocalPoint
     EXPECT_GE(luma(160, 60), all[all.size() * 95 / 100]);
 }
 
-TEST_F(DefaultPictures, ClosingPictureLeavesTheCreditsColumnBlack) {
-    const PcxFile f = Read("dragon5.pcx");
+TEST(DefaultPicture, ClosingPictureLeavesTheCreditsColumnBlack) {
+    const PcxFile f = Picture("dragon5.pcx");
     const std::vector<uint8_t> screen = LoadedVesaScreen(f);
     int lit = 0;
     for (int y = 0; y < 480; ++y)
@@ -514,7 +537,8 @@ TEST(PcxWriter, RefusesOddWidthsAndFilesOver64KiB) {
     std::vector<uint8_t> noisy(640 * 480);
     for (size_t i = 0; i < noisy.size(); ++i)
         noisy[i] = static_cast<uint8_t>(0xC0 + (i % 2));
-    const auto path = std::filesystem::temp_directory_path() / "trox_pcx_too_big.pcx";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("trox_pcx_too_big_" + std::to_string(getpid()) + ".pcx");
     EXPECT_THROW(content::WritePcx(path, Fixture(640, noisy)), std::runtime_error);
     std::filesystem::remove(path);
 }
