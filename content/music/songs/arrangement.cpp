@@ -95,7 +95,7 @@ Pattern Arrange(const SongBuilder& song, const Kit& kit, const Parts& parts) {
                 Cell& cell = p.rows[static_cast<size_t>(row)][static_cast<size_t>(ch)];
                 if (cell.command == 0 && cell.note == kNoNote) {
                     cell.command = kCmdVolumeSlide;
-                    cell.info = static_cast<uint8_t>(parts.fade & 15);
+                    cell.info = static_cast<uint8_t>(0xF0 | std::min(parts.fade, 14));
                 }
             }
         }

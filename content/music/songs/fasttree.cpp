@@ -198,7 +198,7 @@ Kit MakeKit(SongBuilder& song) {
 Song ComposeFasttree() {
     SongBuilder song("fasttree", kChannelCount, 6, 180);
     song.MasterVolume(48);
-    song.SampleLevel(0.8);
+    song.SampleLevel(0.85);
     const uint8_t pans[kChannelCount] = {7, 10, 7, 7, 4, 10, 7, 6, 12, 3, 8, 5};
     for (int ch = 0; ch < kChannelCount; ++ch)
         song.Pan(ch, pans[ch]);

@@ -34,6 +34,9 @@ constexpr std::string_view kRollShort =
 // Bass rhythms over the chord roots, one bar (sixteen steps) repeated.
 constexpr std::string_view kBassTresillo = "1 - - 1 - - 8 - 1 - . 1 - 5 - . ";
 constexpr std::string_view kBassDrive = "1 - 1 8 . 1 . 1 - 1 . 8 1 - 5 8";
+// One root held through the pattern, for last chords.
+constexpr std::string_view kBassHold =
+    "1 - - - - - - - - - - - - - - - | - - - - - - - - - - - - - - - -";
 constexpr std::string_view kBassLong = "1 - - - - - - - - - - - 5 - - - ";
 constexpr std::string_view kBassHalf = "1 - - - - - 1 - - - 8 - 5 - - . ";
 
@@ -51,7 +54,7 @@ const std::string kBreak1 = Bars("Fmaj7 Em7");
 const std::string kBreak2 = Bars("Dm7 Am");
 const std::string kBreak3 = Bars("Fmaj7 G");
 const std::string kBreak4 = Bars("Em7 Am");
-const std::string kFinal = Bars("Am .");
+const std::string kFinal = Bars("Am Am");
 
 // The hook: a 3-3-2 rhythm climbing to the chord's colour note.
 constexpr std::string_view kHookA1 =
@@ -253,7 +256,7 @@ Kit MakeKit(SongBuilder& song) {
 Song ComposeJust() {
     SongBuilder song("just", kChannelCount, 6, 206);
     song.MasterVolume(48);
-    song.SampleLevel(0.8);
+    song.SampleLevel(0.85);
     const uint8_t pans[kChannelCount] = {7, 10, 7, 7, 3, 11, 7, 6, 12, 4, 8, 9};
     for (int ch = 0; ch < kChannelCount; ++ch)
         song.Pan(ch, pans[ch]);
@@ -552,12 +555,13 @@ Song ComposeJust() {
           .arpVolume = 18,
           .transpose = 2});
     play({.chords = kFinal,
-          .bass = kBassLong,
+          .bass = kBassHold,
           .lead = kLastNote,
           .padVolume = 34,
           .crash = true,
           .boom = true,
-          .transpose = 2});
+          .transpose = 2,
+          .fade = 2});
 
     Song out{"just.s3m", std::move(song).Finish(), {}};
     out.marks = {{9, 0, "scene 2: triangles pulse with channel 2"},

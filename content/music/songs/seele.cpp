@@ -31,6 +31,9 @@ constexpr std::string_view kRollBuild =
     "g...g...g...g...o...o...o...o...o.o.o.o.x.x.x.x.x.x.x.x.xxxxXXXX";
 
 constexpr std::string_view kBassTresillo = "1 - - 1 - - 8 - 1 - . 1 - 5 - . ";
+// One root held through the pattern, for last chords.
+constexpr std::string_view kBassHold =
+    "1 - - - - - - - - - - - - - - - | - - - - - - - - - - - - - - - -";
 constexpr std::string_view kBassLong = "1 - - - - - - - - - - - 5 - - - ";
 constexpr std::string_view kBassHalf = "1 - - - - - 1 - - - 8 - 5 - - . ";
 constexpr std::string_view kBassCut =
@@ -265,7 +268,7 @@ Kit MakeKit(SongBuilder& song) {
 Song ComposeSeele() {
     SongBuilder song("seele", kChannelCount, 8, 206);
     song.MasterVolume(48);
-    song.SampleLevel(0.8);
+    song.SampleLevel(0.85);
     const uint8_t pans[kChannelCount] = {7, 10, 7, 7, 3, 11, 7, 6, 12, 4, 8, 9};
     for (int ch = 0; ch < kChannelCount; ++ch)
         song.Pan(ch, pans[ch]);
@@ -299,7 +302,7 @@ Song ComposeSeele() {
           .arpVolume = 20,
           .crash = true,
           .speed = 6});
-    play({.chords = kIntro2,
+    play({.chords = kIntro1,
           .kick = kKickStabs,
           .roll = kRollBuild,
           .hats = kHats8,
@@ -463,12 +466,12 @@ Song ComposeSeele() {
           .reverse = true});
     // 22, the end: one chord that dies away; the scene ends at row 33.
     play({.chords = kEnd,
-          .bass = kBassLong,
+          .bass = kBassHold,
           .lead = kLastNote,
           .padVolume = 34,
           .crash = true,
           .boom = true,
-          .fade = 1});
+          .fade = 2});
 
     Song out{"seele.s3m", std::move(song).Finish(), {}};
     out.marks = {{4, 0, "scene 3: the logo (faster rows from here)"},
