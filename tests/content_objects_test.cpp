@@ -165,6 +165,9 @@ TEST_F(ContentObjects, MeshesAreClosedAndWoundOutwards) {
             const Vec a = object.Loaded[f[0]], b = object.Loaded[f[1]], d = object.Loaded[f[2]];
             const Vec n = Cross(Sub(b, a), Sub(d, a));
             EXPECT_GT(Dot(n, n), 0) << "face collapses";
+            // The engine forms the face normal in 16 bits and its squared length in 32.
+            for (double component : n)
+                ASSERT_LE(std::abs(component), 26754);
             volume += Dot(a, Cross(b, d)) / 6;
             for (const auto& [p, q] : {std::pair{a, b}, std::pair{b, d}, std::pair{d, a}})
                 ASSERT_LT(std::sqrt(Dot(Sub(p, q), Sub(p, q))), 100.0);

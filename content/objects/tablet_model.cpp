@@ -13,7 +13,8 @@ constexpr double BottomY = 72;  // the straight bottom edge
 constexpr double ArchY = -25;   // centre of the round top
 constexpr double HalfDepth = 8; // front face at +HalfDepth
 constexpr double Bevel = 4;
-constexpr int Columns = 12; // grid of the front and back faces
+constexpr int Columns =
+    13; // grid of the front and back faces (odd: tiles alternate as a checkerboard)
 constexpr int Rows = 16;
 
 // Point (i, j) of the face grid, Inset pixels inside the full outline: columns spaced by
@@ -118,10 +119,11 @@ Mesh ModelTablet() {
     Append(ordered, relief);
     for (const Face& f : back.Faces)
         ordered.Faces.push_back(f);
-    // The show never draws the last face: make it a small one of the back.
-    MoveFaceLast(ordered, SmallestFace(ordered, [](const Mesh& m, const Face& f) {
-                     return FaceNormal(m, f).Z < 0 && FaceCentre(m, f).Z < -HalfDepth + 0.5;
-                 }));
+    // The show never draws the last face: make it a small one of the back, and keep every
+    // quad whole under the alternating colour banks, so the faces show as tiles.
+    SetAsideQuadFace(ordered, SmallestFace(ordered, [](const Mesh& m, const Face& f) {
+                         return FaceNormal(m, f).Z < 0 && FaceCentre(m, f).Z < -HalfDepth + 0.5;
+                     }));
     return ordered;
 }
 

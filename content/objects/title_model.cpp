@@ -90,10 +90,11 @@ Mesh ModelTitle() {
     SortFaces(word, [](const Mesh& m, const Face& f) {
         return std::abs(Normalised(FaceNormal(m, f)).Z);
     });
-    // The show never draws the last face: make it the smallest piece of wall.
-    MoveFaceLast(word, SmallestFace(word, [](const Mesh& m, const Face& f) {
-                     return std::abs(Normalised(FaceNormal(m, f)).Z) < 0.5;
-                 }));
+    // The show never draws the last face: make it the smallest piece of wall, and keep the
+    // wall quads whole under the alternating colour banks.
+    SetAsideQuadFace(word, SmallestFace(word, [](const Mesh& m, const Face& f) {
+                         return std::abs(Normalised(FaceNormal(m, f)).Z) < 0.5;
+                     }));
     return word;
 }
 
