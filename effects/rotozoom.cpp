@@ -63,10 +63,13 @@ void RotoPass(Surface src, Surface dst, int16_t angle, double scale, int16_t cen
             y = static_cast<uint16_t>(y + Mul16(CosTable[cosIndex], 128));
         }
         uint8_t* out = dst.Bytes + r * 320 + firstColumn;
+        // X in bits 0..15 and Y in bits 32..47 of one register, stepped by one addition. The
+        // carries out of X pile up in bits 16..31 (at most 320 per row) and never reach Y.
+        uint64_t xy = x | static_cast<uint64_t>(y) << 32;
+        const uint64_t stepXY = du | static_cast<uint64_t>(dv) << 32;
         for (int n = 0; n < steps; ++n) {
-            x = static_cast<uint16_t>(x + du);
-            y = static_cast<uint16_t>(y + dv);
-            const uint8_t t = tile[static_cast<unsigned>((y & 0x7F00) >> 1 | (x & 0x7F00) >> 8)];
+            xy += stepXY;
+            const uint8_t t = tile[static_cast<size_t>((xy >> 33 & 0x3F80) | (xy >> 8 & 0x7F))];
             // The write rules, without branches (the texels of a picture vary too much for a
             // branch to guess well).
             if constexpr (M == Member::RotoZoom) {
