@@ -33,7 +33,7 @@ class SongBuilder {
     void Pan(int channel, uint8_t pan);
     void MasterVolume(uint8_t volume) { module_.masterVolume = volume; }
     // Scales the data of every sample added from now on (0..1): the mix's headroom. Both
-    // players honour it, unlike the header's global and master volumes.
+    // players follow it; libxmp's output does not follow the header's global or master volume.
     void SampleLevel(double level) { sampleLevel_ = level; }
 
     // An empty pattern with this module's channel count.
@@ -51,12 +51,13 @@ class SongBuilder {
 };
 
 // Bass or other line built from the roots of a chord line: tokens "1" root, "3" third
-// (minor or major as the chord has it), "5" fifth, "8" octave, "b7" minor seventh, each
+// (minor or major as the chord has it), "5" fifth, "8" octave, "b7" minor seventh, "-5" the
+// fifth below, each
 // optionally followed by ":volume"; '-' holds, '.' rests. The pattern repeats over the chords.
 std::vector<Event> RootLine(const std::vector<Chord>& chords, std::string_view pattern,
                             const Phrasing& phrasing, int low);
 
-// Adds the S3M command of one event to a track (e.g. a speed change or a crash at a row).
+// A note event at a row (a single hit such as a crash), with an optional volume 0..64.
 inline Event At(int row, int note, int volume = -1) {
     return Event{row, note, volume, 0, 0};
 }
@@ -67,9 +68,6 @@ Song ComposeFasttree();
 // The three modules in the order the show plays them.
 std::vector<Song> ComposeAllSongs();
 
-} // namespace content::music
-
-namespace content::music {
 // A chord line holding each symbol for `stepsPerBar` steps: Bars("Am F") = "Am - - ... F - - ...".
 std::string Bars(std::string_view symbols, int stepsPerBar = 16);
 // Chords moved by `semitones`.
