@@ -450,6 +450,17 @@ TEST(TextureToolkit, BlurKeepsTheMeanAndWrapsOnlyWhenAsked) {
     }
 }
 
+TEST(TextureToolkit, WarpMovesPixelsByTheDisplacementAndWraps) {
+    const texture::Texture ramp =
+        texture::Generate(16, 8, [](float x, float) { return texture::Grey(std::floor(x) / 16); });
+    // A displacement of 0.75 with amount 8 reads 2 pixels to the right.
+    const texture::Texture right = texture::Flat(16, 8, texture::Grey(0.75f));
+    const texture::Texture still = texture::Flat(16, 8, texture::Grey(0.5f));
+    const texture::Texture moved = texture::Warp(ramp, right, still, 8);
+    EXPECT_NEAR(moved.At(3, 4).R, ramp.At(5, 4).R, 1e-5f);
+    EXPECT_NEAR(moved.At(15, 0).R, ramp.At(1, 0).R, 1e-5f);
+}
+
 TEST(TextureToolkit, GreyQuantisationSpansTheRangeInOrder) {
     const texture::Texture ramp =
         texture::Generate(200, 1, [](float x, float) { return texture::Grey(x / 200); });

@@ -101,18 +101,23 @@ const Wing FarWing{
 
 // Head, jaws, horns, legs and the spikes along the back: everything solid but the spine.
 float SdHeadAndLimbs(Vec2 p) {
-    const float skull = SdPolygon(p, {{130, 184},
-                                      {114, 176},
-                                      {98, 178},
-                                      {74, 188},
-                                      {60, 196},
-                                      {64, 201},
-                                      {98, 199},
-                                      {126, 204}});
-    const float jaw =
-        SdPolygon(p, {{122, 204}, {98, 203}, {72, 211}, {70, 215}, {102, 211}, {126, 208}});
-    const float horns = std::min(SdPolygon(p, {{110, 178}, {120, 182}, {160, 160}}),
-                                 SdPolygon(p, {{118, 186}, {126, 190}, {166, 178}}));
+    const float skull = SdPolygon(p, {{134, 180},
+                                      {120, 169},
+                                      {104, 170},
+                                      {94, 176},
+                                      {72, 182},
+                                      {56, 189},
+                                      {54, 196},
+                                      {62, 200},
+                                      {84, 201},
+                                      {104, 201},
+                                      {120, 208},
+                                      {136, 202}});
+    const float jaw = SdPolygon(
+        p, {{128, 206}, {104, 205}, {74, 210}, {64, 216}, {70, 220}, {104, 215}, {130, 212}});
+    const float horns = std::min({SdPolygon(p, {{112, 170}, {124, 175}, {166, 148}}),
+                                  SdPolygon(p, {{124, 178}, {132, 184}, {174, 168}}),
+                                  SdPolygon(p, {{118, 210}, {126, 206}, {140, 226}})});
     const float frontLeg = std::min(
         {SdSegment(p, {204, 258}, {196, 290}) - 6, SdSegment(p, {196, 290}, {176, 302}) - 4,
          SdSegment(p, {176, 302}, {166, 300}) - 1.5f, SdSegment(p, {176, 302}, {168, 308}) - 1.5f});
@@ -195,7 +200,7 @@ PalettedImage DrawDragon() {
             solid = std::min(solid, SdTapered(p, s));
         layer(SdMembrane(p, NearWing), SdBones(p, NearWing), solid, Hex(0x0C0612), Hex(0x902818));
         // The eye, a glowing ember.
-        const float eye = SdCircle(p, {96, 186}, 2.2f);
+        const float eye = SdCircle(p, {100, 181}, 2.6f);
         c = c + Hex(0xFF6010) * (0.6f * std::exp(-std::max(0.0f, eye) / 3));
         if (eye < 0) c = Hex(0xFFE060);
         // Fade out before the credits' column.

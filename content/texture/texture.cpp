@@ -217,17 +217,6 @@ Rgb SampleWrapped(const Texture& src, float x, float y) {
     return Mix(a, b, ty);
 }
 
-Rgb SampleClamped(const Texture& src, float x, float y) {
-    x -= 0.5f;
-    y -= 0.5f;
-    const float fx = std::floor(x), fy = std::floor(y);
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    const float tx = x - fx, ty = y - fy;
-    const Rgb a = Mix(src.Clamped(ix, iy), src.Clamped(ix + 1, iy), tx);
-    const Rgb b = Mix(src.Clamped(ix, iy + 1), src.Clamped(ix + 1, iy + 1), tx);
-    return Mix(a, b, ty);
-}
-
 Texture Warp(const Texture& src, const Texture& dispX, const Texture& dispY, float amount) {
     Texture out = src;
     for (int y = 0; y < src.Height; ++y)
@@ -277,13 +266,6 @@ Texture Combine(const Texture& a, const Texture& b, const std::function<Rgb(Rgb,
     Texture out = a;
     for (size_t i = 0; i < out.Pixels.size(); ++i)
         out.Pixels[i] = fn(a.Pixels[i], b.Pixels[i]);
-    return out;
-}
-
-Texture Blend(const Texture& a, const Texture& b, const Texture& mask) {
-    Texture out = a;
-    for (size_t i = 0; i < out.Pixels.size(); ++i)
-        out.Pixels[i] = Mix(b.Pixels[i], a.Pixels[i], Clamp01(mask.Pixels[i].R));
     return out;
 }
 

@@ -81,8 +81,6 @@ Texture Blur(const Texture& src, float radius, bool wrap);
 Texture Warp(const Texture& src, const Texture& dispX, const Texture& dispY, float amount);
 // Bilinear sample of Src at (x, y) in pixels (centres at +0.5), wrapped.
 Rgb SampleWrapped(const Texture& src, float x, float y);
-// Bilinear sample of Src at (x, y), clamped to the edges.
-Rgb SampleClamped(const Texture& src, float x, float y);
 // Diffuse lighting of a height field (grey, 0..1 scaled by Depth pixels) by a light from the
 // direction (Lx, Ly, Lz) (x right, y down, z towards the viewer); result grey 0..1.
 Texture Light(const Texture& height, float depth, float lx, float ly, float lz, bool wrap);
@@ -103,8 +101,6 @@ Texture ApplyRamp(const Texture& grey, const ColourRamp& ramp);
 
 // Per-pixel combination of two textures of the same size.
 Texture Combine(const Texture& a, const Texture& b, const std::function<Rgb(Rgb, Rgb)>& fn);
-// A over B where Mask (grey 0..1) is 1.
-Texture Blend(const Texture& a, const Texture& b, const Texture& mask);
 
 // ---- Small helpers used by the recipes ----------------------------------------------------
 
