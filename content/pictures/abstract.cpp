@@ -29,13 +29,13 @@ PalettedImage DrawAbstract() {
     out.Width = 320;
     out.Height = 200;
     out.Pixels = QuantiseGrey(field, 0, 63, 0.0f);
-    // A cyclic ramp (its ends meet) through deep blue, teal, lime, violet and magenta.
+    // A cyclic ramp (its ends meet) through deep blue, teal, gold, violet and orchid.
     constexpr float MaxRed = 45.0f * 4 / 255.0f;
     const ColourRamp ramp{{{0.00f, Hex(0x101848)},
                            {0.16f, Hex(0x1A6AA0)},
-                           {0.30f, Hex(0x40E0C8)},
-                           {0.42f, Hex(0xA8F060)},
-                           {0.52f, Hex(0x2C8040)},
+                           {0.30f, Hex(0x38C8C0)},
+                           {0.42f, Hex(0xB49838)},
+                           {0.52f, Hex(0x3A5A48)},
                            {0.64f, Hex(0x182050)},
                            {0.76f, Hex(0x7040C0)},
                            {0.88f, Hex(0xB050E0)},
