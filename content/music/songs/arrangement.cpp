@@ -10,10 +10,23 @@ constexpr uint8_t kLeadVibrato = 0x42; // H42: gentle vibrato on held lead notes
 constexpr uint8_t kRelease = 0x0A;     // D0A: fade a lead note out within the row before a rest
 constexpr uint8_t kCmdSpeed = 1;       // A
 constexpr uint8_t kCmdVolumeSlide = 4; // D
+constexpr uint8_t kCmdSpecial = 19;    // S
 
 std::vector<Event> Scaled(std::vector<Event> events, int percent) {
     for (Event& e : events)
         if (e.volume > 0) e.volume = std::clamp(e.volume * percent / 100, 1, 64);
+    return events;
+}
+
+// Delays every off-beat eighth by `ticks` with a note delay (SDx): a shuffle.
+std::vector<Event> Swung(std::vector<Event> events, int step, int ticks) {
+    if (ticks <= 0) return events;
+    for (Event& e : events) {
+        if (e.note >= 0 && e.row % (4 * step) == 2 * step) {
+            e.command = kCmdSpecial;
+            e.info = static_cast<uint8_t>(0xD0 | std::min(ticks, 5));
+        }
+    }
     return events;
 }
 
@@ -34,12 +47,16 @@ Pattern Arrange(const SongBuilder& song, const Kit& kit, const Parts& parts) {
     } else if (!parts.snare.empty()) {
         PutTrack(p, kSnareCh, kit.snare, ParseDrums(parts.snare, step));
     }
-    if (!parts.hats.empty())
-        PutTrack(p, kHatCh, kit.hat, Scaled(ParseDrums(parts.hats, step), parts.hatVolumeScale));
-    if (!parts.perc.empty()) {
+    if (!parts.hats.empty()) {
         PutTrack(
-            p, kPercCh, parts.percIsClap ? kit.clap : kit.openHat,
-            Scaled(ParseDrums(parts.perc, step), parts.percIsClap ? 100 : parts.hatVolumeScale));
+            p, kHatCh, kit.hat,
+            Swung(Scaled(ParseDrums(parts.hats, step), parts.hatVolumeScale), step, parts.swing));
+    }
+    if (!parts.perc.empty()) {
+        PutTrack(p, kPercCh, parts.percIsClap ? kit.clap : kit.openHat,
+                 Swung(Scaled(ParseDrums(parts.perc, step),
+                              parts.percIsClap ? 100 : parts.hatVolumeScale),
+                       step, parts.swing));
     }
 
     if (!parts.chords.empty()) {

@@ -61,6 +61,7 @@ struct Parts {
     int padLow = 55, padHigh = 74;
     int arpLow = 57;
     int speed = 0; // speed command on row 0 (0 = none)
+    int swing = 0; // ticks the off-beat eighths of hats and percussion are late, 0..5
     int fade = 0;  // from row 8, pads, bass and lead fade by this much a row (fine slide), 0..14
 };
 

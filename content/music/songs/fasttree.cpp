@@ -3,7 +3,8 @@
 // Tempo plan: speed 6, tempo 180: a row is 3672 samples at 44.1 kHz (83.3 ms), eight rows a
 // beat, two bars a pattern; 20 positions last 106.6 s. The closing part is timed by frames
 // (about 101 s); the last pattern resolves to D and the order list loops back to the intro,
-// which starts on the same chords, so a longer stay loops cleanly.
+// which starts on the same chords, so a longer stay loops cleanly. Hats and shaker shuffle:
+// their off-beat eighths come four ticks (two thirds of a row) late.
 #include "content/music/song.h"
 #include "content/music/songs/arrangement.h"
 #include "content/music/synth.h"
@@ -218,7 +219,8 @@ Song ComposeFasttree() {
               .arp = i >= 2 ? kArpUp : std::string_view{},
               .padVolume = 30,
               .arpVolume = 18,
-              .crash = i == 0});
+              .crash = i == 0,
+              .swing = 4});
     }
     // 6-9, the tune.
     const std::string_view tuneA[4] = {kLeadL1, kLeadL2, kLeadL3, kLeadL4};
@@ -233,7 +235,8 @@ Song ComposeFasttree() {
               .arp = kArpUp,
               .padVolume = 28,
               .arpVolume = 16,
-              .crash = i == 0});
+              .crash = i == 0,
+              .swing = 4});
     }
     // 10-11, a breath: piano, bells and the arpeggio.
     play({.chords = kRoad1,
@@ -243,7 +246,8 @@ Song ComposeFasttree() {
           .arp = kArpSlow,
           .bells = kBells1,
           .padVolume = 32,
-          .arpVolume = 22});
+          .arpVolume = 22,
+          .swing = 4});
     play({.chords = kRoad2,
           .kick = kKickSoft,
           .hats = kHatsSoft,
@@ -252,7 +256,8 @@ Song ComposeFasttree() {
           .bells = kBells2,
           .padVolume = 32,
           .arpVolume = 22,
-          .reverse = true});
+          .reverse = true,
+          .swing = 4});
     // 12-15, the lift: a second tune climbing over ii-iii-IV-V.
     const std::string_view tuneB[4] = {kLeadM1, kLeadM2, kLeadM3, kLeadM4};
     for (int i = 0; i < 4; ++i) {
@@ -266,7 +271,8 @@ Song ComposeFasttree() {
               .arp = kArpUp,
               .padVolume = 28,
               .arpVolume = 16,
-              .crash = i == 0});
+              .crash = i == 0,
+              .swing = 4});
     }
     // 16-17, the tune once more.
     play({.chords = kRoad1,
@@ -279,7 +285,8 @@ Song ComposeFasttree() {
           .arp = kArpUp,
           .padVolume = 28,
           .arpVolume = 16,
-          .crash = true});
+          .crash = true,
+          .swing = 4});
     play({.chords = kRoad2,
           .kick = kKickLazy,
           .snare = kSnareFill,
@@ -289,7 +296,8 @@ Song ComposeFasttree() {
           .lead = kLeadL4,
           .arp = kArpUp,
           .padVolume = 28,
-          .arpVolume = 16});
+          .arpVolume = 16,
+          .swing = 4});
     // 18-19, home: the groove thins and the last pattern rests on D before the loop.
     play({.chords = kHome,
           .kick = kKickSoft,
@@ -299,7 +307,8 @@ Song ComposeFasttree() {
           .bells = kBellsEnd,
           .padVolume = 30,
           .arpVolume = 18,
-          .crash = true});
+          .crash = true,
+          .swing = 4});
     play({.chords = kRest, .bass = kBassLong, .bells = kBells1, .padVolume = 30});
 
     Song out{"fasttree.s3m", std::move(song).Finish(), {}};
