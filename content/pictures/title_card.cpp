@@ -74,7 +74,7 @@ PalettedImage DrawTitleCard() {
     card = style::DrawMetal(card, ornaments, small);
 
     // Glints on the polished letters.
-    card = style::AddSparkle(card, {title.Origin.X + 6, title.Origin.Y - 8}, 34);
+    card = style::AddSparkle(card, {title.Origin.X - 14, title.Origin.Y - 14}, 30);
     card =
         style::AddSparkle(card, {title.Origin.X + TextWidth("TROX", title) - 4, baseline - 10}, 22);
 

@@ -4,7 +4,8 @@
 // exactly the two 10x7 screens of the miniatures (page x 145..154, y 57..63 and x 210..219,
 // y 60..66), and between them a glowing crystal orb at page (160, 60), where the last scene
 // flies in; a cauldron, a plank floor; in front, in the strip x 0..30, y 140..199, a stack of
-// books with a candle, whose gaps use colours 13..17 (see-through, shown black). Colours 0..62.
+// books with a candle and a skull, whose gaps use colours 13..17 (see-through, shown black).
+// Colours 0..62.
 #include <algorithm>
 #include <cmath>
 
@@ -241,16 +242,25 @@ PalettedImage DrawWizardRoom() {
             lit.At(x, y) = c;
         }
 
-    // The foreground strip: a stack of books with a candle; its gaps are colours 13..17.
+    // The foreground strip: books, a candle and a skull; its gaps are colours 13..17.
     auto stack = [](Vec2 p) {
         const float books = std::min({Box(p, -4, 162, 28, 171), Box(p, -4, 171, 31, 181),
                                       Box(p, -4, 181, 26, 190), Box(p, -4, 190, 31, 200)});
         const float candle = std::min(
-            {Box(p, 9.5f, 137, 19.5f, 158), Box(p, 5, 158, 24, 162), SdCircle(p, {11, 140}, 2.5f)});
-        return std::min(books, candle);
+            {Box(p, 9.5f, 137, 19.5f, 158), Box(p, 5, 158, 21, 162), SdCircle(p, {11, 140}, 2.5f)});
+        // A skull beside the candle; its eye sockets are see-through.
+        const float eyes =
+            std::min(SdCircle(p, {23.2f, 153.5f}, 1.4f), SdCircle(p, {27.3f, 153.5f}, 1.4f));
+        const float skull = std::max(
+            std::min(SdCircle(p, {25.2f, 153}, 5.2f), Box(p, 21.8f, 156, 28.6f, 162)), -eyes);
+        return std::min({books, candle, skull});
     };
     const uint32_t covers[] = {0x6A2418, 0x24304A, 0x4A3A18, 0x3A1A3A};
     Paint(lit, stack, [&](Vec2 p, float) {
+        if (p.X > 20.5f && p.Y < 162) {
+            const float teeth = (p.Y > 159 && static_cast<int>(p.X) % 2 == 0) ? 0.6f : 1.0f;
+            return Hex(0xE8D8B0) * (teeth * (1.1f - 0.07f * (p.X - 20.5f)));
+        }
         if (p.Y < 158) return Hex(0xF0E4C8) * (p.X < 13 ? 1.0f : 0.75f);
         if (p.Y < 162) return Hex(0xD0A040) * (p.Y < 159.5f ? 1.2f : 0.7f);
         const int book = std::clamp(static_cast<int>((p.Y - 162) / 9.5f), 0, 3);
