@@ -2,8 +2,8 @@
 //
 // Tempo plan: speed 6, tempo 180: a row is 3672 samples at 44.1 kHz (83.3 ms), eight rows a
 // beat, two bars a pattern; 20 positions last 106.6 s. The closing part is timed by frames
-// (about 101 s); the last pattern resolves to D and the order list loops back to the intro,
-// which starts on the same chords, so a longer stay loops cleanly. Hats and shaker shuffle:
+// (about 101 s); the last pattern rests on D and the order list loops back to the intro's
+// piano and bells, so a longer stay loops without a seam. Hats and shaker shuffle:
 // their off-beat eighths come four ticks (two thirds of a row) late.
 #include "content/music/song.h"
 #include "content/music/songs/arrangement.h"
