@@ -21,7 +21,9 @@ PalettedImage DrawTitleCard() {
     // Background: black with a deep blue haze behind the title.
     const Texture haze = Generate(W, H, [&](float x, float y) {
         const float dx = (x - 320) / 300, dy = (y - 236) / 140;
-        return Hex(0x0A1440) * (0.9f * std::exp(-(dx * dx + dy * dy) * 1.6f));
+        // In eight even steps: calm bands that cost little in the run-length data.
+        const float level = std::floor(8 * std::exp(-(dx * dx + dy * dy) * 1.6f)) / 8;
+        return Hex(0x0A1440) * (0.95f * level);
     });
 
     // A thin gold rule under the title with a diamond at its middle, and rules beside the name.
