@@ -94,18 +94,17 @@ void ShowFrames(int count) {
     for (int i = 0; i < count; ++i)
         Platform().EndFrame();
 }
-} // namespace
 
-TEST(Window, ShowsTheScreenThroughTheDacAsTheOfflineFrame) {
-    if (std::system("command -v Xvfb >/dev/null") != 0) GTEST_SKIP() << "Xvfb is not installed";
-    VirtualDisplay display;
-    ASSERT_TRUE(display.Start());
-    setenv("DISPLAY", display.Name.c_str(), 1);
+// Shows a known 320 x 200 Screen and then a known 640 x 480 screen in a real window, captures
+// the window each time and returns the share of pixels that differ from the offline frame, as
+// "<share> <share>", or what went wrong.
+std::string ShowAndCompare(const std::string& displayName) {
+    setenv("DISPLAY", displayName.c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
     setenv("SDL_RENDER_DRIVER", "software", 1);
     std::string error;
     auto backend = MakeSdlBackend(LiveOptions{}, error);
-    ASSERT_TRUE(backend) << error;
+    if (!backend) return "no window: " + error;
     InstallPlatform(std::move(backend));
 
     // 320 x 200: blocks of 8 x 5 pixels in 256 colours of a known palette.
@@ -122,8 +121,8 @@ TEST(Window, ShowsTheScreenThroughTheDacAsTheOfflineFrame) {
     }
     ShowFrames(20);
     RgbImage live;
-    ASSERT_TRUE(CaptureRoot(display.Name, live));
-    EXPECT_LT(Mismatch(live, ScaleDisplay(WindowWidth, WindowHeight)), 0.02);
+    if (!CaptureRoot(displayName, live)) return "no capture";
+    const double vga = Mismatch(live, ScaleDisplay(WindowWidth, WindowHeight));
 
     // 640 x 480 through the same DAC.
     SetVideoMode(VideoMode::Vesa640x480);
@@ -131,10 +130,41 @@ TEST(Window, ShowsTheScreenThroughTheDacAsTheOfflineFrame) {
         VesaMemory[i] = static_cast<uint8_t>((i % 640) / 16 + (i / 640) / 12 * 5);
     }
     ShowFrames(20);
-    ASSERT_TRUE(CaptureRoot(display.Name, live));
-    EXPECT_LT(Mismatch(live, ScaleDisplay(WindowWidth, WindowHeight)), 0.02);
+    if (!CaptureRoot(displayName, live)) return "no capture";
+    const double vesa = Mismatch(live, ScaleDisplay(WindowWidth, WindowHeight));
+    return std::to_string(vga) + " " + std::to_string(vesa);
+}
+} // namespace
 
-    SetVideoMode(VideoMode::Text);
-    InstallPlatform(nullptr);
-    unsetenv("SDL_RENDER_DRIVER");
+TEST(Window, ShowsTheScreenThroughTheDacAsTheOfflineFrame) {
+    if (std::system("command -v Xvfb >/dev/null") != 0) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Start());
+
+    // The window lives in a child process: the display libraries keep global state and
+    // memory of their own to the end of a process, which the tests' own process should not.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        const std::string result = ShowAndCompare(display.Name);
+        const ssize_t written = write(fds[1], result.data(), result.size());
+        _exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string result;
+    char buffer[256];
+    ssize_t n = 0;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+        result.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << result;
+    double vga = 1, vesa = 1;
+    ASSERT_EQ(std::sscanf(result.c_str(), "%lf %lf", &vga, &vesa), 2) << result;
+    EXPECT_LT(vga, 0.02);
+    EXPECT_LT(vesa, 0.02);
 }
