@@ -33,6 +33,13 @@ std::filesystem::path DataFilePath(const std::string& name) {
     return *std::min_element(matches.begin(), matches.end());
 }
 
+std::FILE* OpenDataFile(const std::string& name) {
+    std::error_code ec;
+    const auto path = DataFilePath(name);
+    if (std::filesystem::is_directory(path, ec)) return nullptr;
+    return std::fopen(path.string().c_str(), "rb");
+}
+
 std::vector<uint8_t> ReadDataFile(const std::string& name, const std::string& where) {
     const auto path = DataFilePath(name);
     std::error_code ec;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,3 +17,7 @@ std::filesystem::path DataFilePath(const std::string& name);
 // Reads the whole data file Name. A missing file ends the show with run-time error 2 at Where
 // (5 when it cannot be opened, 100 when it cannot be read), naming the file.
 std::vector<uint8_t> ReadDataFile(const std::string& name, const std::string& where);
+
+// Opens data file Name for binary reading; nullptr if it is missing or cannot be opened. The
+// caller closes it with std::fclose.
+std::FILE* OpenDataFile(const std::string& name);
