@@ -44,7 +44,6 @@ class OfflineBackend final : public PlatformBackend {
         CheckInterruptSignals();
         Present();
         AdvanceAudio();
-        Heard += OfflineSamplesPerFrame;
         ++Frame;
         RunFrameCallback();
         if (Options.Progress && (Frame % 35 == 0)) DrawProgress();
@@ -55,14 +54,20 @@ class OfflineBackend final : public PlatformBackend {
     void Delay(int) override {}
 
     std::optional<AudioFormat> OpenAudio(const AudioFormat&) override {
+        OutputOpen = true;
         return AudioFormat{OfflineRate, 2, 16};
     }
     void StartAudio(AudioSource* source, int rate) override {
-        // A source at another rate (silence was chosen) is not heard: the audio is silent.
-        Source = rate == OfflineRate ? source : nullptr;
+        Source = source;
+        // An open output mixes at 44100 Hz (the format OpenAudio gave).
+        SourceRate = OutputOpen || rate <= 0 ? OfflineRate : rate;
+        SourceFrames = 0;
         Heard = 0;
     }
-    void CloseAudio() override { Source = nullptr; }
+    void CloseAudio() override {
+        Source = nullptr;
+        OutputOpen = false;
+    }
     uint64_t HeardSample() override { return Heard; }
 
   private:
@@ -78,9 +83,22 @@ class OfflineBackend final : public PlatformBackend {
         }
     }
 
+    // Takes one frame of audio from the source: 630 samples at 44100 Hz. Without an open
+    // output (silence was chosen) the source is still taken, at its own rate, so that the
+    // music advances, and what is written is silence.
     void AdvanceAudio() {
-        Samples.assign(2 * OfflineSamplesPerFrame, 0);
-        if (Source != nullptr) Source->Mix(Samples.data(), OfflineSamplesPerFrame);
+        ++SourceFrames;
+        const uint64_t due = SourceFrames * static_cast<uint64_t>(SourceRate) / 70;
+        if (Source != nullptr) {
+            Mixed.resize(2 * (due - Heard));
+            Source->Mix(Mixed.data(), due - Heard);
+        }
+        Heard = due;
+        if (Source != nullptr && OutputOpen) {
+            Samples.assign(Mixed.begin(), Mixed.end());
+        } else {
+            Samples.assign(2 * OfflineSamplesPerFrame, 0);
+        }
         if (Wav.File != nullptr && !WriteWav(Wav, Samples)) {
             std::fprintf(stderr, "trox: cannot write %s\n", Options.WavPath.c_str());
             throw ShowInterrupted{1};
@@ -104,7 +122,11 @@ class OfflineBackend final : public PlatformBackend {
     OfflineOptions Options;
     WavWriter Wav;
     AudioSource* Source = nullptr;
-    std::vector<int16_t> Samples;
+    int SourceRate = OfflineRate;
+    uint64_t SourceFrames = 0; // frames since StartAudio
+    bool OutputOpen = false;
+    std::vector<int16_t> Mixed;   // what the source gave for the frame
+    std::vector<int16_t> Samples; // what is written for the frame
     uint64_t Heard = 0;
     uint64_t Frame = 0;
 };

@@ -1,6 +1,8 @@
 // The program from the outside: start-up checks, failures, the offline run and its output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "object3d_bytes.h"
 #include "support/s3m_builder.h"
 #include "support/show_runner.h"
@@ -94,6 +96,27 @@ TEST(ShowRun, OfflineRunsAreIdenticalFrameForFrameAndSampleForSample) {
     EXPECT_EQ(frames[0], frames[1]);
     // Exactly 630 stereo samples a frame.
     EXPECT_EQ((wavs[0].size() - 44) % (630 * 4), 0u);
+}
+
+TEST(ShowRun, NoSoundDevicePlaysSilenceWithTheSameTiming) {
+    const auto dir = QuickShowData("no-sound");
+    std::vector<std::vector<uint8_t>> wavs;
+    // Silence at another mixing rate keeps the same timing too.
+    for (auto [device, rate] : {std::pair{-1, 44100}, {4, 44100}, {4, 22050}}) {
+        WriteFile(dir / "trox.cfg", SoundConfigFile(device, rate));
+        const auto wav =
+            dir / ("device" + std::to_string(device) + "-" + std::to_string(rate) + ".wav");
+        const ShowRun run = RunShow({"--data", dir.string(), "--offline", "--wav", wav.string()});
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        wavs.push_back(ReadFile(wav));
+    }
+    EXPECT_EQ(wavs[0].size(), wavs[1].size());
+    EXPECT_EQ(wavs[0].size(), wavs[2].size());
+    EXPECT_TRUE(std::any_of(wavs[0].begin() + 44, wavs[0].end(), [](uint8_t b) { return b != 0; }));
+    for (int silent : {1, 2}) {
+        EXPECT_TRUE(std::all_of(wavs[silent].begin() + 44, wavs[silent].end(),
+                                [](uint8_t b) { return b == 0; }));
+    }
 }
 
 TEST(ShowRun, FarewellTextComesLineByLine) {
