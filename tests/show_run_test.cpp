@@ -111,7 +111,9 @@ TEST(ShowRun, NoSoundDevicePlaysSilenceWithTheSameTiming) {
         wavs.push_back(ReadFile(wav));
     }
     EXPECT_EQ(wavs[0].size(), wavs[1].size());
-    EXPECT_EQ(wavs[0].size(), wavs[2].size());
+    // At 22050 Hz a tick is a whole number of samples at that rate, a hair shorter.
+    EXPECT_NEAR(static_cast<double>(wavs[2].size()), static_cast<double>(wavs[0].size()),
+                wavs[0].size() * 0.005);
     EXPECT_TRUE(std::any_of(wavs[0].begin() + 44, wavs[0].end(), [](uint8_t b) { return b != 0; }));
     for (int silent : {1, 2}) {
         EXPECT_TRUE(std::all_of(wavs[silent].begin() + 44, wavs[silent].end(),
