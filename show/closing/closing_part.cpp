@@ -1,7 +1,7 @@
 // The closing part.
 #include "show/closing/closing_part.h"
 
-#include "graphics/display.h"
+#include "graphics/vesa.h"
 #include "graphics/surface.h"
 #include "show/frame_count.h"
 #include "show/keyboard.h"
@@ -9,7 +9,7 @@
 #include "sound/music.h"
 
 void ClosingPart() {
-    SetVideoMode(VideoMode::Vesa640x480);
+    InitVesa();
     RetraceMeasure(SyncValue);
     RetraceSyncStart(SyncValue, CountFrame);
     ModuleHandle* closingModule = ModuleLoad("fasttree.s3m", S3mPlayer);
