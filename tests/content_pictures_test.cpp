@@ -477,11 +477,11 @@ TEST(TextureToolkit, ColourQuantisationUsesOnlyItsSlotsAndKeepsFixedColours) {
     });
     texture::Texture image = colours;
     image.At(0, 0) = {};
-    texture::PaletteSpec spec;
-    spec.Fixed = {{0, texture::Rgb{}}};
-    spec.FreeSlots = {5, 6, 7, 8, 9};
-    spec.MaxRed = 0.5f;
-    const texture::PalettedImage out = texture::Quantise(image, spec, 1);
+    texture::PaletteSpec plan;
+    plan.Fixed = {{0, texture::Rgb{}}};
+    plan.FreeSlots = {5, 6, 7, 8, 9};
+    plan.MaxRed = 0.5f;
+    const texture::PalettedImage out = texture::Quantise(image, plan, 1);
     for (uint8_t v : out.Pixels)
         EXPECT_TRUE(v == 0 || (v >= 5 && v <= 9)) << int(v);
     EXPECT_EQ(out.At(0, 0), 0);

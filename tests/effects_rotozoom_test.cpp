@@ -75,7 +75,7 @@ TEST_F(RotozoomTest, RotoZoomMapsTheTile) {
                     << col << "," << r;
             }
     }
-    // Column 159 of the tile centred at 160: the spec's "(c - 159) AND 127" for Angle 0.
+    // Column 159 of the tile centred at 160: the tile column "(c - 159) AND 127" for Angle 0.
     RotoZoom(src, dst, 0, 1.0, 160, 100);
     EXPECT_EQ(Dst(159, 100), Distinct(0, 0));
     EXPECT_EQ(Dst(158, 99), Distinct(127, 127));

@@ -207,10 +207,10 @@ PalettedImage DrawDragon() {
         return c * (1 - Smoothstep(352, 408, x));
     });
 
-    PaletteSpec spec;
-    spec.Fixed = {{0, Hex(0x000000)}};
-    spec.FreeSlots = SlotRange(1, 238);
-    PalettedImage screen = Quantise(picture, spec, 6);
+    PaletteSpec plan;
+    plan.Fixed = {{0, Hex(0x000000)}};
+    plan.FreeSlots = SlotRange(1, 238);
+    PalettedImage screen = Quantise(picture, plan, 6);
     // The closing part's loader draws picture column c at screen column c - 1 (column 0 at the
     // far right of the row above, inside the credits' region), so shift by one and keep 0 black.
     PalettedImage out = screen;

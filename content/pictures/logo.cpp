@@ -74,10 +74,10 @@ PalettedImage DrawLogo() {
     logo = style::DrawMetal(
         logo, [&](Vec2 p) { return SdText(p, "ZEMBRE", name); }, letters);
 
-    PaletteSpec spec;
-    spec.Fixed = {{0, Hex(0x04061A)}};
-    spec.FreeSlots = SlotRange(1, 63);
-    PalettedImage page = Quantise(logo, spec, 4);
+    PaletteSpec plan;
+    plan.Fixed = {{0, Hex(0x04061A)}};
+    plan.FreeSlots = SlotRange(1, 63);
+    PalettedImage page = Quantise(logo, plan, 4);
     return PlaceForLoader(page);
 }
 

@@ -80,10 +80,10 @@ PalettedImage DrawTitleCard() {
     card =
         style::AddSparkle(card, {title.Origin.X + TextWidth("TROX", title) - 4, baseline - 10}, 22);
 
-    PaletteSpec spec;
-    spec.Fixed = {{0, Hex(0x000000)}};
-    spec.FreeSlots = SlotRange(1, 35);
-    return Quantise(card, spec, 2);
+    PaletteSpec plan;
+    plan.Fixed = {{0, Hex(0x000000)}};
+    plan.FreeSlots = SlotRange(1, 35);
+    return Quantise(card, plan, 2);
 }
 
 } // namespace content

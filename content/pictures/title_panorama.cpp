@@ -95,11 +95,11 @@ PalettedImage DrawTitlePanorama() {
 
     scene = style::AddSparkle(scene, {title.Origin.X + 4, title.Origin.Y - 6}, 20);
 
-    PaletteSpec spec;
-    spec.Fixed = {{0, Hex(0x000000)}, {32, Rgb{80 / 255.0f, 40 / 255.0f, 40 / 255.0f}}};
+    PaletteSpec plan;
+    plan.Fixed = {{0, Hex(0x000000)}, {32, Rgb{80 / 255.0f, 40 / 255.0f, 40 / 255.0f}}};
     for (int i = 1; i < 255; ++i)
-        if (i != 32) spec.FreeSlots.push_back(i);
-    return Quantise(scene, spec, 3);
+        if (i != 32) plan.FreeSlots.push_back(i);
+    return Quantise(scene, plan, 3);
 }
 
 } // namespace content

@@ -272,12 +272,12 @@ PalettedImage DrawWizardRoom() {
         return base * (light * (std::abs(p.Y - top - 1) < 0.8f ? 1.4f : 1.0f));
     });
 
-    PaletteSpec spec;
-    spec.Fixed = {{0, Hex(0x000000)}};
-    spec.FreeSlots = SlotRange(1, 12);
+    PaletteSpec plan;
+    plan.Fixed = {{0, Hex(0x000000)}};
+    plan.FreeSlots = SlotRange(1, 12);
     for (int i = 18; i <= 62; ++i)
-        spec.FreeSlots.push_back(i);
-    PalettedImage page = Quantise(lit, spec, 5);
+        plan.FreeSlots.push_back(i);
+    PalettedImage page = Quantise(lit, plan, 5);
     for (int y = 140; y < H; ++y)
         for (int x = 0; x <= 30; ++x) {
             const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};

@@ -70,16 +70,16 @@ size_t Nearest(const Rgb& c, const std::vector<Rgb>& centres) {
 }
 } // namespace
 
-PalettedImage Quantise(const Texture& image, const PaletteSpec& spec, uint32_t seed) {
+PalettedImage Quantise(const Texture& image, const PaletteSpec& plan, uint32_t seed) {
     // Training sample: every pixel of small pictures, an even spread of large ones.
     std::vector<Rgb> sample;
     const size_t stride = std::max<size_t>(1, image.Pixels.size() / 16000);
     for (size_t i = 0; i < image.Pixels.size(); i += stride)
-        sample.push_back(ClampColour(image.Pixels[i], spec.MaxRed));
+        sample.push_back(ClampColour(image.Pixels[i], plan.MaxRed));
 
-    const size_t freeCount = spec.FreeSlots.size();
+    const size_t freeCount = plan.FreeSlots.size();
     std::vector<Rgb> centres;
-    for (const auto& [index, colour] : spec.Fixed)
+    for (const auto& [index, colour] : plan.Fixed)
         centres.push_back(colour);
     const size_t fixedCount = centres.size();
 
@@ -119,7 +119,7 @@ PalettedImage Quantise(const Texture& image, const PaletteSpec& spec, uint32_t s
         for (size_t k = fixedCount; k < centres.size(); ++k)
             if (count[k] > 0)
                 centres[k] =
-                    ClampColour(sum[k] * (1.0f / static_cast<float>(count[k])), spec.MaxRed);
+                    ClampColour(sum[k] * (1.0f / static_cast<float>(count[k])), plan.MaxRed);
     }
 
     PalettedImage out;
@@ -127,9 +127,9 @@ PalettedImage Quantise(const Texture& image, const PaletteSpec& spec, uint32_t s
     out.Height = image.Height;
     std::vector<int> slotOf(centres.size());
     for (size_t k = 0; k < fixedCount; ++k)
-        slotOf[k] = spec.Fixed[k].first;
+        slotOf[k] = plan.Fixed[k].first;
     for (size_t k = 0; k < freeCount; ++k)
-        slotOf[fixedCount + k] = spec.FreeSlots[k];
+        slotOf[fixedCount + k] = plan.FreeSlots[k];
     for (size_t k = 0; k < centres.size(); ++k) {
         const Rgb8 stored = ToRgb8(centres[k]);
         out.Palette[static_cast<size_t>(slotOf[k])] = stored;

@@ -49,6 +49,6 @@ std::vector<int> SlotRange(int first, int last);
 
 // Chooses the free colours by k-means clustering over the texture (deterministic for a given
 // Seed) and maps every pixel to its nearest usable entry. Unused entries stay black.
-PalettedImage Quantise(const Texture& image, const PaletteSpec& spec, uint32_t seed);
+PalettedImage Quantise(const Texture& image, const PaletteSpec& plan, uint32_t seed);
 
 } // namespace texture
