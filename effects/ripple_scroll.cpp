@@ -1,7 +1,9 @@
 // The ripple copy and the two-page scroller.
 #include "effects/ripple_scroll.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "effects/group_copy.h"
 #include "effects/tables.h"
@@ -9,7 +11,8 @@
 namespace {
 // A ripple offset: a table entry divided by 8, rounded toward minus infinity (-8..8).
 int RippleShift(uint32_t angle) {
-    return RippleSinTable[angle % AngleSteps] >> 3;
+    // Held to the table's own range, -64..64, so no move can leave the rows it belongs to.
+    return std::clamp(RippleSinTable[angle % AngleSteps], -64, 64) >> 3;
 }
 } // namespace
 
@@ -21,12 +24,14 @@ void RippleCopy(uint16_t phase, Surface src, Surface dst) {
     for (uint32_t y = 10; y <= 189; ++y) {
         const uint32_t base = y * 320 + 10;
         const int rowShift = RippleShift((phase + y) * 8);
-        auto d = static_cast<uint16_t>(base + rowShift);
-        auto s = static_cast<uint16_t>(base);
-        for (uint32_t g = 2; g <= 75; ++g) {
-            CopyGroup(src, static_cast<uint16_t>(s + blockShift[g]), dst, d);
-            s = static_cast<uint16_t>(s + 4);
-            d = static_cast<uint16_t>(d + 4);
+        // The shifts are -8..8 (the table's amplitude is 64), so every move lies between
+        // offsets 3192 and 60800: plain moves, each read before its write.
+        const uint8_t* from = src.Bytes + base;
+        uint8_t* to = dst.Bytes + static_cast<int>(base) + rowShift;
+        for (uint32_t g = 2; g <= 75; ++g, from += 4, to += 4) {
+            uint8_t group[4];
+            std::memcpy(group, from + blockShift[g], 4);
+            std::memcpy(to, group, 4);
         }
     }
 }
