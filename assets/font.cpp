@@ -98,26 +98,13 @@ bool FindGlyph(const FontRecord& font, uint8_t ch, Glyph& glyph) {
 }
 
 int16_t TextWidth(std::string_view text, const FontRecord& font) {
-    uint16_t sum = 0;
-    for (const char c : text) {
-        const auto ch = static_cast<uint8_t>(c);
-        if (ch == ' ') sum = static_cast<uint16_t>(sum + 10);
-        Glyph glyph;
-        if (FindGlyph(font, ch, glyph)) sum = static_cast<uint16_t>(sum + glyph.LastColumn + 2);
-    }
-    return static_cast<int16_t>(sum);
+    return WalkText(0, text, font, [](int16_t, const Glyph&) {});
 }
 
 void DrawText(int16_t x, int16_t y, std::string_view text, const FontRecord& font, Surface target,
               bool clip, uint8_t transparent) {
     const int rows = font.LastRow + 1;
-    int16_t pen = x;
-    for (const char c : text) {
-        const auto ch = static_cast<uint8_t>(c);
-        Glyph glyph;
-        const bool hasGlyph = FindGlyph(font, ch, glyph);
-        if (ch == ' ') pen = static_cast<int16_t>(pen + 10);
-        if (!hasGlyph) continue;
+    WalkText(x, text, font, [&](int16_t pen, const Glyph& glyph) {
         const uint8_t* pixel = glyph.Pixels;
         for (int col = 0; col <= glyph.LastColumn; ++col) {
             const int column = pen + col;
@@ -139,6 +126,5 @@ void DrawText(int16_t x, int16_t y, std::string_view text, const FontRecord& fon
                 }
             }
         }
-        pen = static_cast<int16_t>(pen + glyph.LastColumn + 2);
-    }
+    });
 }

@@ -59,6 +59,24 @@ void SetFontPalette(const FontRecord& font, int16_t last, double factor);
 // The glyph of character Ch: the last glyph with that code. False if the font has none.
 bool FindGlyph(const FontRecord& font, uint8_t ch, Glyph& glyph);
 
+// Walks Text as every text call does, from pen position X: a space first moves the pen 10
+// pixels; a character with a glyph is handed to Draw(pen, glyph) and then moves the pen by the
+// glyph's LastColumn + 2. Returns the pen position after the text (16-bit, wrapping).
+template <typename DrawGlyph>
+int16_t WalkText(int16_t x, std::string_view text, const FontRecord& font, DrawGlyph&& draw) {
+    int16_t pen = x;
+    for (const char c : text) {
+        const auto ch = static_cast<uint8_t>(c);
+        Glyph glyph;
+        const bool hasGlyph = FindGlyph(font, ch, glyph);
+        if (ch == ' ') pen = static_cast<int16_t>(pen + 10);
+        if (!hasGlyph) continue;
+        draw(pen, glyph);
+        pen = static_cast<int16_t>(pen + glyph.LastColumn + 2);
+    }
+    return pen;
+}
+
 // The distance in pixels the pen moves over Text: 10 per space, plus LastColumn + 2 per
 // character with a glyph (a space's own glyph included); 16-bit, wrapping.
 int16_t TextWidth(std::string_view text, const FontRecord& font);

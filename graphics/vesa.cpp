@@ -77,13 +77,7 @@ void VesaPutPixel(int32_t x, int32_t y, uint8_t color) {
 
 void VesaDrawText(int16_t x, int16_t y, std::string_view text, const FontRecord& font, bool clip) {
     const int rows = font.LastRow + 1;
-    int16_t pen = x;
-    for (const char c : text) {
-        const auto ch = static_cast<uint8_t>(c);
-        Glyph glyph;
-        const bool hasGlyph = FindGlyph(font, ch, glyph);
-        if (ch == ' ') pen = static_cast<int16_t>(pen + 10);
-        if (!hasGlyph) continue;
+    WalkText(x, text, font, [&](int16_t pen, const Glyph& glyph) {
         const uint8_t* pixel = glyph.Pixels;
         for (int col = 0; col <= glyph.LastColumn; ++col, pixel += rows) {
             const int column = pen + col;
@@ -93,20 +87,13 @@ void VesaDrawText(int16_t x, int16_t y, std::string_view text, const FontRecord&
                 VesaPutPixel(column, y + row, static_cast<uint8_t>(pixel[row] + font.ColorBase));
             }
         }
-        pen = static_cast<int16_t>(pen + glyph.LastColumn + 2);
-    }
+    });
 }
 
 void VesaDrawTextRows(int16_t x, int16_t y, std::string_view text, const FontRecord& font,
                       bool clip) {
     const int rows = font.LastRow + 1;
-    int16_t pen = x;
-    for (const char c : text) {
-        const auto ch = static_cast<uint8_t>(c);
-        Glyph glyph;
-        const bool hasGlyph = FindGlyph(font, ch, glyph);
-        if (ch == ' ') pen = static_cast<int16_t>(pen + 10);
-        if (!hasGlyph) continue;
+    WalkText(x, text, font, [&](int16_t pen, const Glyph& glyph) {
         for (int row = 0; row < rows; ++row) {
             const int line = y + row;
             if (clip && (line < 0 || line >= VesaHeight)) continue;
@@ -124,8 +111,7 @@ void VesaDrawTextRows(int16_t x, int16_t y, std::string_view text, const FontRec
                 }
             }
         }
-        pen = static_cast<int16_t>(pen + glyph.LastColumn + 2);
-    }
+    });
 }
 
 namespace {
