@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -282,9 +283,15 @@ class SdlBackend final : public PlatformBackend {
                              (Options.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         Window = SDL_CreateWindow("TROX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                   flags);
-        if (Window == nullptr) return;
-        Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
-        if (Renderer == nullptr) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+        if (Window != nullptr) {
+            Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
+            if (Renderer == nullptr)
+                Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (Renderer == nullptr) {
+            std::fprintf(stderr, "trox: cannot open the window: %s\n", SDL_GetError());
+            throw ShowInterrupted{1};
+        }
         if (Options.Fullscreen) SDL_ShowCursor(SDL_DISABLE);
     }
 
