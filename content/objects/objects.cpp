@@ -25,6 +25,10 @@ struct ObjectRecipe {
 };
 
 std::vector<ObjectRecipe> Recipes() {
+    // The two objects of main scene 8 turn about all three axes at once.
+    const std::vector<PreviewView> TurningViews = {
+        {0, 0, 0, 160, 100},       {40, 80, 120, 160, 100}, {100, 200, 300, 160, 100},
+        {150, 300, 450, 160, 100}, {210, 420, 2, 160, 100}, {600, 570, 540, 160, 100}};
     // Opening scene 4: AngleX 490 +/- 128, AngleY +/- 64, AngleZ +/- 85 about (160, 100).
     // Opening scenes 6-7: AngleZ 314, AngleY 461 +/- 85, AngleX +/- 85 about (76, 120).
     // Main scenes 6 and 8: all three angles turning, about (160, 100).
@@ -48,26 +52,8 @@ std::vector<ObjectRecipe> Recipes() {
               {0, 546, 314, 76, 120},
               {60, 520, 314, 76, 120}},
              {170, 180, 215}},
-            {"trox.o3d",
-             626,
-             ModelTitle,
-             {{0, 0, 0, 160, 100},
-              {40, 80, 120, 160, 100},
-              {100, 200, 300, 160, 100},
-              {150, 300, 450, 160, 100},
-              {210, 420, 2, 160, 100},
-              {600, 570, 540, 160, 100}},
-             {220, 190, 140}},
-            {"tablet.o3d",
-             326,
-             ModelTablet,
-             {{0, 0, 0, 160, 100},
-              {40, 80, 120, 160, 100},
-              {100, 200, 300, 160, 100},
-              {150, 300, 450, 160, 100},
-              {210, 420, 2, 160, 100},
-              {600, 570, 540, 160, 100}},
-             {190, 185, 170}},
+            {"trox.o3d", 626, ModelTitle, TurningViews, {220, 190, 140}},
+            {"tablet.o3d", 326, ModelTablet, TurningViews, {190, 185, 170}},
             {"knot.o3d",
              70,
              ModelKnot,
