@@ -61,7 +61,8 @@ inline std::vector<uint8_t> MakePcx(int16_t xMin, int16_t yMin, int16_t xMax, in
     put16(10, yMax);
     file[65] = 1;
     put16(66, static_cast<int16_t>(xMax - xMin + 1));
-    for (const uint8_t b : encoded) file.push_back(b);
+    for (const uint8_t b : encoded)
+        file.push_back(b);
     file.push_back(0x0C);
     if (palette.empty()) {
         for (int i = 0; i < 256; ++i) {
@@ -70,7 +71,8 @@ inline std::vector<uint8_t> MakePcx(int16_t xMin, int16_t yMin, int16_t xMax, in
             palette.push_back(static_cast<uint8_t>(255 - i));
         }
     }
-    for (const uint8_t b : palette) file.push_back(b);
+    for (const uint8_t b : palette)
+        file.push_back(b);
     return file;
 }
 

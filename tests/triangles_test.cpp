@@ -140,7 +140,8 @@ TEST_F(TrianglesTest, GouraudSpanRows) {
         for (size_t j = 0; j < c.pixels.size(); ++j)
             EXPECT_EQ(At(x0 + static_cast<int>(j), 7), c.pixels[j]) << j;
         size_t nonZero = 0;
-        for (uint8_t p : c.pixels) nonZero += p != 0;
+        for (uint8_t p : c.pixels)
+            nonZero += p != 0;
         EXPECT_EQ(Written().size(), nonZero);
     }
 }

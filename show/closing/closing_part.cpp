@@ -1,8 +1,8 @@
 // The closing part.
 #include "show/closing/closing_part.h"
 
-#include "graphics/vesa.h"
 #include "graphics/surface.h"
+#include "graphics/vesa.h"
 #include "show/frame_count.h"
 #include "show/keyboard.h"
 #include "show/show_state.h"
