@@ -25,10 +25,6 @@ PalettedImage DrawAbstract() {
         return Grey(std::fmod(f * 1.6f + 0.5f * std::sqrt(rx * rx + ry * ry) + 4.0f, 1.0f));
     });
 
-    PalettedImage out;
-    out.Width = 320;
-    out.Height = 200;
-    out.Pixels = QuantiseGrey(field, 0, 63, 0.0f);
     // A cyclic ramp (its ends meet) through deep blue, teal, gold, violet and orchid.
     constexpr float MaxRed = 45.0f * 4 / 255.0f;
     const ColourRamp ramp{{{0.00f, Hex(0x101848)},
@@ -40,7 +36,7 @@ PalettedImage DrawAbstract() {
                            {0.76f, Hex(0x7040C0)},
                            {0.88f, Hex(0xB050E0)},
                            {1.00f, Hex(0x101848)}}};
-    FillRamp(out.Palette, 0, 63, ramp);
+    PalettedImage out = RampPicture(field, 0, 63, 0.0f, ramp);
     for (int i = 0; i <= 64; ++i)
         out.Palette[static_cast<size_t>(i)].R = std::min<uint8_t>(
             out.Palette[static_cast<size_t>(i)].R, static_cast<uint8_t>(MaxRed * 255));

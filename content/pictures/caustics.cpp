@@ -27,15 +27,11 @@ PalettedImage DrawCaustics() {
                         }),
                320, 200);
 
-    PalettedImage out;
-    out.Width = light.Width;
-    out.Height = light.Height;
-    out.Pixels = QuantiseGrey(light, 0, 127, 0.0f);
-    FillRamp(out.Palette, 0, 127,
-             {{{0.0f, Hex(0x020818)},
-               {0.35f, Hex(0x0E3A66)},
-               {0.7f, Hex(0x3AA0C8)},
-               {1.0f, Hex(0xE8FFFF)}}});
+    PalettedImage out = RampPicture(light, 0, 127, 0.0f,
+                                    {{{0.0f, Hex(0x020818)},
+                                      {0.35f, Hex(0x0E3A66)},
+                                      {0.7f, Hex(0x3AA0C8)},
+                                      {1.0f, Hex(0xE8FFFF)}}});
     return out;
 }
 

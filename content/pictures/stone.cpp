@@ -23,15 +23,11 @@ PalettedImage DrawStone() {
     const Texture shade =
         Combine(lit, tone, [](Rgb l, Rgb t) { return Grey(Clamp01(l.R * t.R * 1.05f)); });
 
-    PalettedImage out;
-    out.Width = shade.Width;
-    out.Height = shade.Height;
-    out.Pixels = QuantiseGrey(shade, 0, 15, 0.6f);
-    FillRamp(out.Palette, 0, 15,
-             {{{0.0f, Hex(0x0C0A0A)},
-               {0.4f, Hex(0x4E4640)},
-               {0.75f, Hex(0x9A9080)},
-               {1.0f, Hex(0xE8E0CC)}}});
+    PalettedImage out = RampPicture(shade, 0, 15, 0.6f,
+                                    {{{0.0f, Hex(0x0C0A0A)},
+                                      {0.4f, Hex(0x4E4640)},
+                                      {0.75f, Hex(0x9A9080)},
+                                      {1.0f, Hex(0xE8E0CC)}}});
     return out;
 }
 

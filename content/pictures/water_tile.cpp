@@ -38,10 +38,11 @@ PalettedImage DrawWaterTile() {
                        }),
                320, 200);
 
-    PalettedImage out;
-    out.Width = shade.Width;
-    out.Height = shade.Height;
-    out.Pixels = QuantiseGrey(shade, 1, 64, 0.0f);
+    PalettedImage out = RampPicture(shade, 1, 64, 0.0f,
+                                    {{{0.0f, Hex(0x021020)},
+                                      {0.45f, Hex(0x0C4A6E)},
+                                      {0.8f, Hex(0x4AB0D0)},
+                                      {1.0f, Hex(0xF0FFFF)}}});
     // Three small holes per tile, placed periodically.
     const Vec2 holes[] = {{70, 64}, {16, 104}, {116, 50}};
     for (int y = 0; y < out.Height; ++y)
@@ -51,11 +52,6 @@ PalettedImage DrawWaterTile() {
                 const float dy = std::remainder(static_cast<float>(y) + 0.5f - hole.Y, Tile);
                 if (dx * dx / 36.0f + dy * dy / 16.0f < 1.0f) out.At(x, y) = 0;
             }
-    FillRamp(out.Palette, 1, 64,
-             {{{0.0f, Hex(0x021020)},
-               {0.45f, Hex(0x0C4A6E)},
-               {0.8f, Hex(0x4AB0D0)},
-               {1.0f, Hex(0xF0FFFF)}}});
     return out;
 }
 

@@ -152,4 +152,14 @@ PalettedImage Quantise(const Texture& image, const PaletteSpec& plan, uint32_t s
     return out;
 }
 
+PalettedImage RampPicture(const Texture& grey, int first, int last, float dither,
+                          const ColourRamp& ramp) {
+    PalettedImage out;
+    out.Width = grey.Width;
+    out.Height = grey.Height;
+    out.Pixels = QuantiseGrey(grey, first, last, dither);
+    FillRamp(out.Palette, first, last, ramp);
+    return out;
+}
+
 } // namespace texture

@@ -36,6 +36,11 @@ std::vector<uint8_t> QuantiseGrey(const Texture& grey, int first, int last, floa
 // Fills palette entries First..Last with Ramp sampled evenly from 0 to 1.
 void FillRamp(std::array<Rgb8, 256>& palette, int first, int last, const ColourRamp& ramp);
 
+// A picture of a grey texture as indices First..Last (QuantiseGrey) whose palette entries
+// First..Last follow Ramp (FillRamp).
+PalettedImage RampPicture(const Texture& grey, int first, int last, float dither,
+                          const ColourRamp& ramp);
+
 // What a colour quantisation may use: palette indices whose colours it chooses, and entries
 // whose colours are given (they are used wherever they are the nearest).
 struct PaletteSpec {
