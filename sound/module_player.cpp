@@ -218,11 +218,6 @@ void ModulePlayer::Mix(int16_t* stereo, size_t frames) {
     }
 }
 
-uint64_t ModulePlayer::Mixed() {
-    std::lock_guard guard(Lock);
-    return MixedFrames;
-}
-
 ModulePlayer::HeardState ModulePlayer::StateAt(uint64_t sample) {
     std::lock_guard guard(Lock);
     // Offline the sample asked for can be the first of a tick not rendered yet.

@@ -52,8 +52,6 @@ class ModulePlayer final : public AudioSource {
     HeardState StateAt(uint64_t sample);
     // Fills Frames stereo frames: the module when one plays, silence otherwise.
     void Mix(int16_t* stereo, size_t frames) override;
-    // Stereo frames mixed so far.
-    uint64_t Mixed();
 
   private:
     struct Tick {

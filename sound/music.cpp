@@ -18,7 +18,6 @@ PlayerInfoRecord PlayerInfo;
 namespace {
 std::unique_ptr<ModulePlayer> CurrentPlayer;
 ModuleHandle* PlayingModule = nullptr;
-bool Silent = true;
 uint32_t LastRowSerial = 0;
 
 // Reads a data file for the sound system; a missing file is the sound system's error.
@@ -62,16 +61,11 @@ void SoundInit() {
         if (!format && SoundSettings.Device != DeviceDetect)
             throw SoundError("Sound Device hardware failure", "no audio output could be opened");
     }
-    Silent = !format.has_value();
-    if (Silent && SoundSettings.Device == DeviceDetect)
+    if (!format && SoundSettings.Device == DeviceDetect)
         std::fprintf(stderr, "trox: no audio output found; the show plays in silence\n");
     const int rate = format ? format->Rate : SoundSettings.MixRate;
     CurrentPlayer = std::make_unique<ModulePlayer>(rate);
     Platform().StartAudio(CurrentPlayer.get(), rate);
-}
-
-bool SoundIsSilent() {
-    return Silent;
 }
 
 void RetraceMeasure(uint16_t& syncValue) {

@@ -60,6 +60,3 @@ void ModuleStop(ModuleHandle* module);
 void ModuleFree(ModuleHandle* module);
 // Stops the device and the player.
 void SoundClose();
-
-// True when SoundInit found no audio output and plays silence.
-bool SoundIsSilent();
