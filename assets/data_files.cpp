@@ -7,7 +7,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "show/run_error.h"
+#include "base/run_error.h"
 
 std::filesystem::path DataDirectory = ".";
 

@@ -3,9 +3,9 @@
 
 #include "assets/byte_reader.h"
 #include "assets/data_files.h"
-#include "effects/tables.h"
+#include "base/numbers.h"
 #include "graphics/palette.h"
-#include "show/run_error.h"
+#include "base/run_error.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "assets/byte_reader.h"
 #include "assets/data_files.h"
 #include "graphics/palette.h"
-#include "show/run_error.h"
+#include "base/run_error.h"
 
 PcxWindow ReadPcxWindow(const uint8_t* header) {
     PcxWindow window;

@@ -7,7 +7,7 @@
 #include "assets/data_files.h"
 #include "engine3d/normals.h"
 #include "engine3d/transform.h"
-#include "show/run_error.h"
+#include "base/run_error.h"
 
 namespace {
 

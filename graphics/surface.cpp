@@ -6,7 +6,7 @@
 
 #include "graphics/display.h"
 #include "platform/platform.h"
-#include "show/run_error.h"
+#include "base/run_error.h"
 
 namespace {
 SurfaceBlock ScreenMemory{};
@@ -71,7 +71,8 @@ void ClearPage(Surface target) {
 }
 
 void WaitRetrace() {
-    PlatformEndFrame();
+    Platform().EndFrame(CurrentDisplayFrame());
+    ++FramesShown;
 }
 
 void HLine(uint16_t x1, uint16_t x2, uint16_t y, uint8_t color, Surface target) {

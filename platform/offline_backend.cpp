@@ -36,15 +36,15 @@ class OfflineBackend final : public PlatformBackend {
         return true;
     }
 
-    void VideoModeChanged(VideoMode) override {}
+    void DisplayModeChanged(int, int) override {}
 
-    void Present() override { WriteFrame(); }
+    void Present(const DisplayFrame& frame) override { WriteFrame(frame); }
 
-    void EndFrame() override {
+    void EndFrame(const DisplayFrame& frame) override {
         CheckInterruptSignals();
-        Present();
+        Present(frame);
         AdvanceAudio();
-        ++Frame;
+        Frame = frame.Number + 1;
         RunFrameCallback();
         if (Options.Progress && (Frame % 35 == 0)) DrawProgress();
         if (Options.MaxFrames != 0 && Frame >= Options.MaxFrames) throw ShowInterrupted{0};
@@ -57,12 +57,13 @@ class OfflineBackend final : public PlatformBackend {
         OutputOpen = true;
         return AudioFormat{OfflineRate, 2, 16};
     }
-    void StartAudio(AudioSource* source, int rate) override {
+    void StartAudio(AudioSource* source, int rate, uint64_t heard) override {
         Source = source;
         // An open output mixes at 44100 Hz (the format OpenAudio gave).
         SourceRate = OutputOpen || rate <= 0 ? OfflineRate : rate;
         SourceFrames = 0;
-        Heard = 0;
+        SourceStart = heard;
+        Heard = heard;
     }
     void CloseAudio() override {
         Source = nullptr;
@@ -71,12 +72,14 @@ class OfflineBackend final : public PlatformBackend {
     uint64_t HeardSample() override { return Heard; }
 
   private:
-    void WriteFrame() {
-        if (Options.FramesDir.empty() || Frame < Options.FirstFrame || Frame > Options.LastFrame ||
-            (Frame - Options.FirstFrame) % Options.Every != 0)
+    // Frames are named and chosen by their show frame number.
+    void WriteFrame(const DisplayFrame& frame) {
+        const uint64_t number = frame.Number;
+        if (Options.FramesDir.empty() || number < Options.FirstFrame ||
+            number > Options.LastFrame || (number - Options.FirstFrame) % Options.Every != 0)
             return;
-        const RgbImage image = CaptureDisplay(!Options.Raw);
-        const auto path = Options.FramesDir / OfflineFrameName(Frame);
+        const RgbImage image = CaptureFrame(frame, !Options.Raw);
+        const auto path = Options.FramesDir / OfflineFrameName(number);
         if (!WritePng(path, image)) {
             std::fprintf(stderr, "trox: cannot write %s\n", path.c_str());
             throw ShowInterrupted{1};
@@ -88,7 +91,7 @@ class OfflineBackend final : public PlatformBackend {
     // music advances, and what is written is silence.
     void AdvanceAudio() {
         ++SourceFrames;
-        const uint64_t due = SourceFrames * static_cast<uint64_t>(SourceRate) / 70;
+        const uint64_t due = SourceStart + SourceFrames * static_cast<uint64_t>(SourceRate) / 70;
         if (Source != nullptr) {
             Mixed.resize(2 * (due - Heard));
             Source->Mix(Mixed.data(), due - Heard);
@@ -124,11 +127,12 @@ class OfflineBackend final : public PlatformBackend {
     AudioSource* Source = nullptr;
     int SourceRate = OfflineRate;
     uint64_t SourceFrames = 0; // frames since StartAudio
+    uint64_t SourceStart = 0;  // samples the source had given before StartAudio
     bool OutputOpen = false;
     std::vector<int16_t> Mixed;   // what the source gave for the frame
     std::vector<int16_t> Samples; // what is written for the frame
     uint64_t Heard = 0;
-    uint64_t Frame = 0;
+    uint64_t Frame = 0; // show frames ended so far
 };
 } // namespace
 

@@ -7,6 +7,7 @@
 
 namespace {
 std::atomic<FrameCallback> Callback{nullptr};
+std::atomic<KeyCallback> KeyHandler{nullptr};
 volatile std::sig_atomic_t PendingSignal = 0;
 
 extern "C" void OnInterruptSignal(int signal) {
@@ -19,13 +20,14 @@ struct HeadlessBackend final : PlatformBackend {
     AudioSource* Source = nullptr;
     int Rate = 44100;
     uint64_t Heard = 0;
+    uint64_t Start = 0; // the sample the frames count from
     uint64_t Frames = 0;
 
-    void VideoModeChanged(VideoMode) override {}
-    void Present() override {}
-    void EndFrame() override {
+    void DisplayModeChanged(int, int) override {}
+    void Present(const DisplayFrame&) override {}
+    void EndFrame(const DisplayFrame&) override {
         ++Frames;
-        const uint64_t target = Frames * static_cast<uint64_t>(Rate) / 70;
+        const uint64_t target = Start + Frames * static_cast<uint64_t>(Rate) / 70;
         if (Source != nullptr && target > Heard) {
             std::vector<int16_t> scratch(2 * (target - Heard));
             Source->Mix(scratch.data(), target - Heard);
@@ -35,10 +37,11 @@ struct HeadlessBackend final : PlatformBackend {
     }
     void Delay(int) override {}
     std::optional<AudioFormat> OpenAudio(const AudioFormat&) override { return std::nullopt; }
-    void StartAudio(AudioSource* source, int rate) override {
+    void StartAudio(AudioSource* source, int rate, uint64_t heard) override {
         Source = source;
         Rate = rate;
-        Heard = 0;
+        Heard = heard;
+        Start = heard;
         Frames = 0;
     }
     void CloseAudio() override { Source = nullptr; }
@@ -65,6 +68,14 @@ void SetFrameCallback(FrameCallback callback) {
 
 void RunFrameCallback() {
     if (FrameCallback callback = Callback.load()) callback();
+}
+
+void SetKeyCallback(KeyCallback callback) {
+    KeyHandler.store(callback);
+}
+
+void DeliverKey(uint8_t scanCode) {
+    if (KeyCallback handler = KeyHandler.load()) handler(scanCode);
 }
 
 void CatchInterruptSignals() {

@@ -14,9 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "graphics/display.h"
 #include "platform/frame_image.h"
-#include "show/keyboard.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -77,30 +75,23 @@ class SdlBackend final : public PlatformBackend {
         return true;
     }
 
-    void VideoModeChanged(VideoMode mode) override {
-        if (mode == VideoMode::Text) {
+    void DisplayModeChanged(int width, int height) override {
+        if (width <= 0 || height <= 0) {
             if (Window != nullptr) SDL_HideWindow(Window);
             return;
         }
         if (Window == nullptr) CreateWindow();
         SDL_ShowWindow(Window);
-        const int width = DisplayWidth(), height = DisplayHeight();
-        if (width != TextureWidth || height != TextureHeight) {
-            if (Texture != nullptr) SDL_DestroyTexture(Texture);
-            Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, width, height);
-            TextureWidth = width;
-            TextureHeight = height;
-            Pixels.assign(static_cast<size_t>(width) * height, 0);
-        }
+        MakeTexture(width, height);
     }
 
-    void EndFrame() override {
-        Present();
+    void EndFrame(const DisplayFrame& frame) override {
+        Present(frame);
         PumpEvents();
         WaitForNextFrame();
         PumpEvents();
-        if (Options.MaxFrames != 0 && ++FramesShown >= Options.MaxFrames) throw ShowInterrupted{0};
+        if (Options.MaxFrames != 0 && frame.Number + 1 >= Options.MaxFrames)
+            throw ShowInterrupted{0};
     }
 
     void Delay(int milliseconds) override {
@@ -135,15 +126,16 @@ class SdlBackend final : public PlatformBackend {
         return wanted;
     }
 
-    void StartAudio(AudioSource* source, int rate) override {
+    void StartAudio(AudioSource* source, int rate, uint64_t heard) override {
         if (Device != 0) SDL_LockAudioDevice(Device);
         Source = source;
         Rate = rate > 0 ? rate : 44100;
-        MixedBeforeCallback = 0;
-        MixedTotal = 0;
+        StartSample = heard;
+        MixedBeforeCallback = heard;
+        MixedTotal = heard;
         CallbackTicks = 0;
-        LastHeard = 0;
-        Dropped = 0;
+        LastHeard = heard;
+        Dropped = heard;
         ClockStart = Clock::now();
         FramesCounted = 0;
         if (Device != 0) {
@@ -177,10 +169,11 @@ class SdlBackend final : public PlatformBackend {
         return LastHeard;
     }
 
-    void Present() override {
-        if (Renderer == nullptr || Texture == nullptr || CurrentVideoMode == VideoMode::Text)
-            return;
-        ConvertDisplay(Pixels);
+    void Present(const DisplayFrame& frame) override {
+        if (Renderer == nullptr || frame.Width <= 0 || frame.Height <= 0) return;
+        MakeTexture(frame.Width, frame.Height);
+        if (Texture == nullptr) return;
+        ConvertFrame(frame, Pixels);
         SDL_UpdateTexture(Texture, nullptr, Pixels.data(), TextureWidth * 4);
         int outW = 0, outH = 0;
         SDL_GetRendererOutputSize(Renderer, &outW, &outH);
@@ -200,6 +193,16 @@ class SdlBackend final : public PlatformBackend {
     }
 
   private:
+    void MakeTexture(int width, int height) {
+        if (Renderer == nullptr || (width == TextureWidth && height == TextureHeight)) return;
+        if (Texture != nullptr) SDL_DestroyTexture(Texture);
+        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, width, height);
+        TextureWidth = width;
+        TextureHeight = height;
+        Pixels.assign(static_cast<size_t>(width) * height, 0);
+    }
+
     static void AudioCallback(void* self, Uint8* stream, int bytes) {
         static_cast<SdlBackend*>(self)->FillAudio(stream, bytes);
     }
@@ -244,7 +247,7 @@ class SdlBackend final : public PlatformBackend {
     // and dropped, so that positions and rows still advance.
     uint64_t WallClockSample() {
         const double seconds = std::chrono::duration<double>(Clock::now() - ClockStart).count();
-        const auto heard = static_cast<uint64_t>(seconds * Rate);
+        const auto heard = StartSample + static_cast<uint64_t>(seconds * Rate);
         if (Source != nullptr && Device == 0 && heard > Dropped) {
             std::vector<int16_t> scratch(2 * (heard - Dropped));
             Source->Mix(scratch.data(), heard - Dropped);
@@ -254,7 +257,7 @@ class SdlBackend final : public PlatformBackend {
     }
 
     uint64_t FrameBoundary(uint64_t frame) const {
-        return frame * static_cast<uint64_t>(Rate) / 70;
+        return StartSample + frame * static_cast<uint64_t>(Rate) / 70;
     }
 
     // Waits until the clock passes the next frame boundary, then counts every frame that
@@ -306,13 +309,13 @@ class SdlBackend final : public PlatformBackend {
                 if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)) {
                     ToggleFullscreen();
                 } else if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !event.key.repeat) {
-                    KeyboardFilter(EscScanCode);
+                    DeliverKey(0x01);
                 } else {
-                    KeyboardFilter(0x02); // any other make code: the filter discards it
+                    DeliverKey(0x02); // any other make code
                 }
                 break;
             case SDL_KEYUP:
-                KeyboardFilter(event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? 0x81 : 0x82);
+                DeliverKey(event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? 0x81 : 0x82);
                 break;
             default:
                 break;
@@ -346,8 +349,8 @@ class SdlBackend final : public PlatformBackend {
     uint64_t LastHeard = 0;
     uint64_t Dropped = 0;
     Clock::time_point ClockStart;
+    uint64_t StartSample = 0; // samples the source had given before StartAudio
     uint64_t FramesCounted = 0;
-    uint64_t FramesShown = 0;
 };
 } // namespace
 

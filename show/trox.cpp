@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "assets/data_files.h"
-#include "effects/tables.h"
+#include "base/tables.h"
 #include "engine3d/renderer.h"
 #include "graphics/display.h"
 #include "graphics/surface.h"
@@ -19,7 +19,7 @@
 #include "show/main/main_part.h"
 #include "show/opening/opening_part.h"
 #include "show/options.h"
-#include "show/run_error.h"
+#include "base/run_error.h"
 #include "show/show_state.h"
 #include "sound/music.h"
 

@@ -5,7 +5,7 @@
 
 #include "assets/data_files.h"
 #include "platform/platform.h"
-#include "show/run_error.h"
+#include "base/run_error.h"
 
 SoundError::SoundError(std::string message, std::string detail)
     : std::runtime_error("MIDAS Error: " + message), Message(std::move(message)),

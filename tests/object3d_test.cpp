@@ -6,12 +6,12 @@
 
 #include <unistd.h>
 
-#include "effects/tables.h"
+#include "base/tables.h"
 #include "engine3d/normals.h"
 #include "engine3d/object3d.h"
 #include "engine3d/transform.h"
 #include "object3d_bytes.h"
-#include "show/run_error.h"
+#include "base/run_error.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The opening part: set-up and scene sequence.
 #include "show/opening/opening_part.h"
 
-#include "effects/tables.h"
+#include "base/tables.h"
 #include "engine3d/object3d.h"
 #include "engine3d/renderer.h"
 #include "graphics/surface.h"
