@@ -16,10 +16,14 @@ namespace {
 static_assert(sizeof(Rgb6) == 3 && sizeof(Dac) == 768);
 
 int ModeWidth(VideoMode mode) {
-    return mode == VideoMode::Vga320x200 ? ScreenWidth : mode == VideoMode::Vesa640x480 ? VesaWidth : 0;
+    return mode == VideoMode::Vga320x200    ? ScreenWidth
+           : mode == VideoMode::Vesa640x480 ? VesaWidth
+                                            : 0;
 }
 int ModeHeight(VideoMode mode) {
-    return mode == VideoMode::Vga320x200 ? ScreenHeight : mode == VideoMode::Vesa640x480 ? VesaHeight : 0;
+    return mode == VideoMode::Vga320x200    ? ScreenHeight
+           : mode == VideoMode::Vesa640x480 ? VesaHeight
+                                            : 0;
 }
 } // namespace
 
@@ -40,7 +44,7 @@ DisplayFrame CurrentDisplayFrame() {
     frame.Height = ModeHeight(CurrentVideoMode);
     frame.Pixels = CurrentVideoMode == VideoMode::Vga320x200    ? Screen.Bytes
                    : CurrentVideoMode == VideoMode::Vesa640x480 ? VesaMemory.data()
-                                                               : nullptr;
+                                                                : nullptr;
     frame.Dac = reinterpret_cast<const uint8_t*>(Dac.data());
     frame.Number = FramesShown;
     return frame;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "base/run_error.h"
 #include "graphics/display.h"
 #include "platform/platform.h"
-#include "base/run_error.h"
 
 namespace {
 SurfaceBlock ScreenMemory{};
@@ -71,7 +71,7 @@ void ClearPage(Surface target) {
 }
 
 void WaitRetrace() {
-    Platform().EndFrame(CurrentDisplayFrame());
+    EndDisplayFrame(CurrentDisplayFrame());
     ++FramesShown;
 }
 

@@ -57,13 +57,12 @@ class OfflineBackend final : public PlatformBackend {
         OutputOpen = true;
         return AudioFormat{OfflineRate, 2, 16};
     }
-    void StartAudio(AudioSource* source, int rate, uint64_t heard) override {
+    void StartAudio(AudioSource* source, int rate, uint64_t framesPassed) override {
         Source = source;
         // An open output mixes at 44100 Hz (the format OpenAudio gave).
         SourceRate = OutputOpen || rate <= 0 ? OfflineRate : rate;
-        SourceFrames = 0;
-        SourceStart = heard;
-        Heard = heard;
+        SourceFrames = framesPassed;
+        Heard = SourceFrames * static_cast<uint64_t>(SourceRate) / 70;
     }
     void CloseAudio() override {
         Source = nullptr;
@@ -91,7 +90,7 @@ class OfflineBackend final : public PlatformBackend {
     // music advances, and what is written is silence.
     void AdvanceAudio() {
         ++SourceFrames;
-        const uint64_t due = SourceStart + SourceFrames * static_cast<uint64_t>(SourceRate) / 70;
+        const uint64_t due = SourceFrames * static_cast<uint64_t>(SourceRate) / 70;
         if (Source != nullptr) {
             Mixed.resize(2 * (due - Heard));
             Source->Mix(Mixed.data(), due - Heard);
@@ -126,8 +125,7 @@ class OfflineBackend final : public PlatformBackend {
     WavWriter Wav;
     AudioSource* Source = nullptr;
     int SourceRate = OfflineRate;
-    uint64_t SourceFrames = 0; // frames since StartAudio
-    uint64_t SourceStart = 0;  // samples the source had given before StartAudio
+    uint64_t SourceFrames = 0; // frames since the source started
     bool OutputOpen = false;
     std::vector<int16_t> Mixed;   // what the source gave for the frame
     std::vector<int16_t> Samples; // what is written for the frame

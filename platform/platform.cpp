@@ -1,14 +1,17 @@
 // The installed platform backend.
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <vector>
 
 namespace {
 std::atomic<FrameCallback> Callback{nullptr};
 std::atomic<KeyCallback> KeyHandler{nullptr};
 volatile std::sig_atomic_t PendingSignal = 0;
+std::vector<uint64_t> ScriptedEsc; // frames still to come, latest first
 
 extern "C" void OnInterruptSignal(int signal) {
     PendingSignal = signal;
@@ -20,14 +23,14 @@ struct HeadlessBackend final : PlatformBackend {
     AudioSource* Source = nullptr;
     int Rate = 44100;
     uint64_t Heard = 0;
-    uint64_t Start = 0; // the sample the frames count from
+    uint64_t Start = 0; // frames that had passed at StartAudio
     uint64_t Frames = 0;
 
     void DisplayModeChanged(int, int) override {}
     void Present(const DisplayFrame&) override {}
     void EndFrame(const DisplayFrame&) override {
         ++Frames;
-        const uint64_t target = Start + Frames * static_cast<uint64_t>(Rate) / 70;
+        const uint64_t target = (Start + Frames) * static_cast<uint64_t>(Rate) / 70;
         if (Source != nullptr && target > Heard) {
             std::vector<int16_t> scratch(2 * (target - Heard));
             Source->Mix(scratch.data(), target - Heard);
@@ -37,12 +40,12 @@ struct HeadlessBackend final : PlatformBackend {
     }
     void Delay(int) override {}
     std::optional<AudioFormat> OpenAudio(const AudioFormat&) override { return std::nullopt; }
-    void StartAudio(AudioSource* source, int rate, uint64_t heard) override {
+    void StartAudio(AudioSource* source, int rate, uint64_t framesPassed) override {
         Source = source;
         Rate = rate;
-        Heard = heard;
-        Start = heard;
+        Start = framesPassed;
         Frames = 0;
+        Heard = Start * static_cast<uint64_t>(Rate) / 70;
     }
     void CloseAudio() override { Source = nullptr; }
     uint64_t HeardSample() override { return Heard; }
@@ -76,6 +79,20 @@ void SetKeyCallback(KeyCallback callback) {
 
 void DeliverKey(uint8_t scanCode) {
     if (KeyCallback handler = KeyHandler.load()) handler(scanCode);
+}
+
+void ScriptEscKeys(std::vector<uint64_t> frames) {
+    std::sort(frames.begin(), frames.end(), std::greater<>());
+    ScriptedEsc = std::move(frames);
+}
+
+void EndDisplayFrame(const DisplayFrame& frame) {
+    Platform().EndFrame(frame);
+    while (!ScriptedEsc.empty() && ScriptedEsc.back() <= frame.Number) {
+        ScriptedEsc.pop_back();
+        DeliverKey(0x01); // Esc pressed
+        DeliverKey(0x81); // and let go
+    }
 }
 
 void CatchInterruptSignals() {

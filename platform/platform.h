@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Where the audio comes from: fills Frames stereo frames of signed 16-bit samples. Called from
 // the audio thread in the live backend, from the frame clock offline.
@@ -57,8 +58,9 @@ struct PlatformBackend {
     virtual std::optional<AudioFormat> OpenAudio(const AudioFormat& wanted) = 0;
     // Starts taking audio from Source at Rate (nullptr stops). Without an open output the
     // audio is taken at the frame clock's pace and dropped, so the music still advances.
-    // Heard counts the samples Source has already given (a hand-over from another backend).
-    virtual void StartAudio(AudioSource* source, int rate, uint64_t heard = 0) = 0;
+    // FramesPassed counts the display frames that passed since Source started (a hand-over
+    // from another backend): the audio goes on from sample FramesPassed x Rate / 70.
+    virtual void StartAudio(AudioSource* source, int rate, uint64_t framesPassed = 0) = 0;
     virtual void CloseAudio() = 0;
     // The number of the sample being heard now, counted from StartAudio, at its rate.
     virtual uint64_t HeardSample() = 0;
@@ -78,6 +80,13 @@ void DeliverKey(uint8_t scanCode);
 struct ShowInterrupted {
     int ExitCode = 0;
 };
+
+// Keys pressed by a script rather than a hand: Esc at each of these show frames (in any order),
+// pressed while that frame is shown, so that it arrives as the frame ends, as a key pressed in
+// the window would. Offline runs stay repeatable with them.
+void ScriptEscKeys(std::vector<uint64_t> frames);
+// Ends display frame Frame on the installed backend, then delivers the scripted keys due.
+void EndDisplayFrame(const DisplayFrame& frame);
 
 // Makes SIGINT and SIGTERM end the show at the next frame (exit code 130 and 143).
 void CatchInterruptSignals();

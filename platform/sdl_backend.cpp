@@ -126,10 +126,11 @@ class SdlBackend final : public PlatformBackend {
         return wanted;
     }
 
-    void StartAudio(AudioSource* source, int rate, uint64_t heard) override {
+    void StartAudio(AudioSource* source, int rate, uint64_t framesPassed) override {
         if (Device != 0) SDL_LockAudioDevice(Device);
         Source = source;
         Rate = rate > 0 ? rate : 44100;
+        const uint64_t heard = framesPassed * static_cast<uint64_t>(Rate) / 70;
         StartSample = heard;
         MixedBeforeCallback = heard;
         MixedTotal = heard;
@@ -196,8 +197,8 @@ class SdlBackend final : public PlatformBackend {
     void MakeTexture(int width, int height) {
         if (Renderer == nullptr || (width == TextureWidth && height == TextureHeight)) return;
         if (Texture != nullptr) SDL_DestroyTexture(Texture);
-        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, width, height);
+        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    width, height);
         TextureWidth = width;
         TextureHeight = height;
         Pixels.assign(static_cast<size_t>(width) * height, 0);

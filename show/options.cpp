@@ -16,6 +16,11 @@ enum Option {
     OptRaw,
     OptWav,
     OptMaxFrames,
+    OptTimeline,
+    OptTimelineFrames,
+    OptEscAt,
+    OptScene,
+    OptUntil,
     OptHelp,
     OptVersion,
 };
@@ -30,6 +35,11 @@ const option LongOptions[] = {
     {"raw", no_argument, nullptr, OptRaw},
     {"wav", required_argument, nullptr, OptWav},
     {"max-frames", required_argument, nullptr, OptMaxFrames},
+    {"timeline", required_argument, nullptr, OptTimeline},
+    {"timeline-frames", no_argument, nullptr, OptTimelineFrames},
+    {"esc-at", required_argument, nullptr, OptEscAt},
+    {"scene", required_argument, nullptr, OptScene},
+    {"until", required_argument, nullptr, OptUntil},
     {"help", no_argument, nullptr, OptHelp},
     {"version", no_argument, nullptr, OptVersion},
     {nullptr, 0, nullptr, 0},
@@ -39,6 +49,19 @@ bool ParseCount(const char* text, uint64_t& value) {
     const char* end = text + std::char_traits<char>::length(text);
     const auto result = std::from_chars(text, end, value);
     return result.ec == std::errc{} && result.ptr == end;
+}
+
+// A list of whole numbers separated by commas.
+bool ParseCountList(const std::string& text, std::vector<uint64_t>& values) {
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        uint64_t value = 0;
+        if (!ParseCount(text.substr(start, comma - start).c_str(), value)) return false;
+        values.push_back(value);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
 }
 } // namespace
 
@@ -102,6 +125,25 @@ bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& erro
             options.Live.MaxFrames = frames;
             break;
         }
+        case OptTimeline:
+            options.TimelinePath = arg;
+            break;
+        case OptTimelineFrames:
+            options.TimelineFrames = true;
+            break;
+        case OptEscAt:
+            if (!ParseCountList(arg, options.EscAt)) {
+                error =
+                    std::string("--esc-at takes show frame numbers separated by commas: ") + arg;
+                return false;
+            }
+            break;
+        case OptScene:
+            options.StartScene = arg;
+            break;
+        case OptUntil:
+            options.UntilScene = arg;
+            break;
         case OptHelp:
             options.Help = true;
             break;
@@ -132,6 +174,17 @@ std::string UsageText() {
            "  --raw             write frames at 320x200 / 640x480 instead of 640x480 at 4:3\n"
            "  --wav FILE        write the audio as a WAV file (implies --offline)\n"
            "  --max-frames N    end the show after N frames\n"
+           "  --scene ID        start the show at scene ID: the show runs unseen and exact\n"
+           "                    from its start, and is shown and heard from that scene on\n"
+           "  --until ID        end the show after scene ID\n"
+           "                    (scene ids: opening.1 .. opening.8, main.1 .. main.8,\n"
+           "                    closing.credits, closing.fades, closing.title)\n"
+           "  --timeline FILE   write a line per scene begin, end and mark into FILE:\n"
+           "                    show frame, FrameCount, position, row, event, scene id\n"
+           "                    and a mark's name\n"
+           "  --timeline-frames add a line per pass to the timeline (event \"frame\")\n"
+           "  --esc-at F1,F2    press Esc at these show frames, as a hand would (it reaches\n"
+           "                    the show only with /B)\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }

@@ -7,25 +7,21 @@
 #include <iostream>
 
 #include "assets/data_files.h"
+#include "base/run_error.h"
 #include "base/tables.h"
 #include "engine3d/renderer.h"
-#include "graphics/display.h"
-#include "graphics/surface.h"
 #include "platform/platform.h"
+#include "platform/seek_backend.h"
 #include "show/closing/closing_part.h"
 #include "show/exit_text.h"
-#include "show/frame_count.h"
 #include "show/keyboard.h"
 #include "show/main/main_part.h"
 #include "show/opening/opening_part.h"
 #include "show/options.h"
-#include "base/run_error.h"
+#include "show/scene.h"
 #include "show/show_state.h"
+#include "show/timeline.h"
 #include "sound/music.h"
-
-uint16_t SyncValue = 0;
-ModuleHandle* MainModule = nullptr;
-Object3D TroxObject, TabletObject, KnotObject;
 
 namespace {
 // The configuration check: the file must open for reading and writing (a write-protected file
@@ -50,48 +46,24 @@ uint64_t EstimateShowFrames() {
     return static_cast<uint64_t>(seconds * 70);
 }
 
-void LoadMainObject(Object3D& object, const char* fileName, uint16_t scale) {
-    object.FileName = fileName;
-    object.Scale = scale;
-    LoadObject(object);
-}
-
 void RunShow() {
     HookKeyboard();
     FaceFraction = 1.0;
     BuildTrigTables();
     BuildObjTables();
-
     OpeningPart();
-
-    LoadMainObject(TroxObject, "trox.o3d", 626);
-    LoadMainObject(TabletObject, "tablet.o3d", 326);
-    LoadMainObject(KnotObject, "knot.o3d", 70);
-    RetraceMeasure(SyncValue);
-    RetraceSyncStart(SyncValue, CountFrame);
-    MainModule = ModuleLoad("just.s3m", S3mPlayer);
-    ModulePlay(MainModule, 0);
-    PlayerSetPosition(Player, 0);
-    FrameCount = 0;
-
-    MainPartScenes();
-
-    FreeObject(TroxObject);
-    FreeObject(TabletObject);
-    ModuleStop(MainModule);
-    ModuleFree(MainModule);
-    MainModule = nullptr;
-
+    MainPart();
     ClosingPart();
     UnhookKeyboard();
 }
 
-// Releases the display and the audio on every way out, so that the window is gone before any
-// message is printed.
+// Releases the display, the audio and the timeline on every way out, so that the window is
+// gone before any message is printed.
 void ReleaseAll() {
     UnhookKeyboard();
     SoundClose();
     InstallPlatform(nullptr);
+    CloseTimeline();
 }
 } // namespace
 
@@ -111,6 +83,13 @@ int RunTrox(int argc, char** argv) {
         return 0;
     }
 
+    const ScorePlan plan{options.StartScene, options.UntilScene};
+    if (!CheckScorePlan(plan, error)) {
+        std::cerr << "trox: " << error << "\n";
+        return 64;
+    }
+
+    ResetShow();
     AllowEscape = options.FirstParameter == "/B" ? 1 : 0;
     DataDirectory = options.DataDir;
     if (!ConfigFileOpens()) {
@@ -132,10 +111,24 @@ int RunTrox(int argc, char** argv) {
         std::cerr << "trox: " << error << "\n";
         return 1;
     }
+    if (!options.TimelinePath.empty() &&
+        !OpenTimeline(options.TimelinePath, options.TimelineFrames, error)) {
+        std::cerr << "trox: " << error << "\n";
+        return 1;
+    }
+    // A seek runs the show unseen up to its first scene, then hands over.
+    if (!plan.StartScene.empty()) backend = MakeSeekingBackend(std::move(backend));
     InstallPlatform(std::move(backend));
+    SetScorePlan(plan);
+    ScriptEscKeys(options.EscAt);
 
     try {
-        RunShow();
+        try {
+            RunShow();
+        } catch (const ScoreFinished&) {
+            // --until: the show ends here as after its last part.
+            ReleaseAll();
+        }
         ShowExitText(std::cout);
     } catch (const RunError& failure) {
         ReleaseAll();
