@@ -39,7 +39,7 @@ uint64_t EstimateShowFrames() {
     double seconds = 5.2 + 101.0;
     for (const char* name : {"seele.s3m", "just.s3m"}) {
         try {
-            seconds += ModuleLengthSeconds(ReadDataFile(name, "estimate"));
+            seconds += ModuleLengthSeconds(ReadDataFile(name, "estimate", ModuleFileLimit));
         } catch (const RunError&) {
         }
     }
