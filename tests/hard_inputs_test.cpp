@@ -163,3 +163,25 @@ TEST(HardInputs, OutputsThatCannotBeWrittenSayWhyAndLeaveNothingHalfWritten) {
         EXPECT_NE(entry.path().extension(), ".part") << entry.path();
     }
 }
+
+// Every early way out releases what the show took: under the sanitizer build, a leak would
+// turn these exit codes into the leak checker's own.
+TEST(HardInputs, EarlyEndsReleaseEverything) {
+    const std::vector<TimelineScene> scenes = [] {
+        const auto dir = FreshFolder("early-ends");
+        const ShowRun run = RunShow({"--data", DefaultShowData().string(), "--offline",
+                                     "--timeline", (dir / "timeline.txt").string()});
+        EXPECT_EQ(run.ExitCode, 0) << run.Output;
+        return TimelineScenes(ReadTimeline(dir / "timeline.txt"));
+    }();
+    for (const char* id : {"opening.2", "opening.7", "main.6", "closing.fades"}) {
+        SCOPED_TRACE(id);
+        const TimelineScene* scene = FindScene(scenes, id);
+        ASSERT_NE(scene, nullptr);
+        const uint64_t frames = (scene->Begin.Frame + scene->End.Frame) / 2;
+        const ShowRun run = RunShow({"--data", DefaultShowData().string(), "--offline",
+                                     "--max-frames", std::to_string(frames)});
+        EXPECT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_EQ(run.Output.find("withdrawl"), std::string::npos) << run.Output;
+    }
+}
