@@ -2,6 +2,7 @@
 #include "content/pictures/pictures.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "content/pictures/pcx_file.h"
 #include "content/pictures/recipes.h"
@@ -46,6 +47,12 @@ texture::PalettedImage PlaceForLoader(const texture::PalettedImage& page) {
             }
         }
     return picture;
+}
+
+texture::PalettedImage DrawPicture(std::string_view fileName) {
+    for (const PictureRecipe& recipe : Recipes)
+        if (fileName == recipe.FileName) return recipe.Draw();
+    throw std::out_of_range("no picture " + std::string(fileName));
 }
 
 void WritePictures(const std::filesystem::path& dir) {
