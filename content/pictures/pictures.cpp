@@ -55,6 +55,18 @@ texture::PalettedImage DrawPicture(std::string_view fileName) {
     throw std::out_of_range("no picture " + std::string(fileName));
 }
 
+texture::PalettedImage PlaceForScroller(const texture::PalettedImage& strip) {
+    texture::PalettedImage picture = strip;
+    const int half = strip.Width / 2;
+    for (int r = 0; r < strip.Height; ++r) {
+        for (int c = half; c < strip.Width; ++c)
+            picture.At(c, r) = strip.At(c, r > 0 ? r - 1 : 0);
+        for (int c = 0; c < 3; ++c)
+            picture.At(c, r) = picture.At(half + c, r);
+    }
+    return picture;
+}
+
 void WritePictures(const std::filesystem::path& dir) {
     for (const PictureRecipe& recipe : Recipes)
         WritePcx(dir / recipe.FileName, recipe.Draw());
