@@ -107,7 +107,7 @@ void WriteScenePreviews(const std::filesystem::path& dir) {
         Object3D object;
         SetUpObjectsScene();
         LoadStageObject(object, name);
-        for (uint32_t f : {40u, 150u, 265u, 410u}) {
+        for (uint32_t f : {0u, 20u, 40u, 150u, 265u, 600u}) {
             for (const bool mode8 : {false, true}) {
                 DrawObjectsFrame(object, f, mode8);
                 frames.push_back(CaptureStage());
