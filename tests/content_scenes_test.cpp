@@ -15,6 +15,7 @@
 #include "content/scenes/opening_scenes.h"
 #include "content/scenes/stage.h"
 #include "effects/ripple_scroll.h"
+#include "engine3d/object3d.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
 
@@ -101,6 +102,35 @@ TEST_F(Scenes, TitleScrollShowsNoSeamWhereThePagesMeet) {
                                         Luma(content::StagePixel(Screen, 160, y + shift)));
     EXPECT_LT(step[1], step[0]);
     EXPECT_LT(step[1], step[2]);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Scenes, DoeMirrorsLivelyColourFromTheLogo) {
+    // The doe is environment-mapped with the logo: the disc its normals reach (radius 58
+    // about (160, 100)) must be lively colour, not black or dark outline; and the doe, once the
+    // logo has flown away, must come out in that colour rather than near-black.
+    Object3D doe;
+    content::SetUpDoeScene(doe);
+    int disc = 0, darkInDisc = 0;
+    for (int y = 42; y <= 158; ++y)
+        for (int x = 102; x <= 218; ++x) {
+            if (std::hypot(x - 160, y - 100) > 58) continue;
+            ++disc;
+            darkInDisc += Luma(content::StagePixel(Page3, x, y)) < 10;
+        }
+    EXPECT_LT(darkInDisc, disc * 15 / 100);
+    long shown = 0, dark = 0;
+    for (int frame = 200; frame < 980; frame += 20) {
+        content::DrawDoeFrame(doe, 1900 + frame, frame, {0});
+        for (uint32_t i = 0; i < PageBytes; ++i)
+            if (Screen.Bytes[i] != 0) ++shown, dark += Luma(Screen.Bytes[i]) < 10;
+    }
+    ASSERT_GT(shown, 0);
+    EXPECT_LT(dark, shown * 15 / 100);
+    FreeObject(doe);
 }
 
 } // namespace
