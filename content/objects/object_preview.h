@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/objects/o3d_file.h"
-#include "graphics/png_file.h"
+#include "platform/png_file.h"
 
 namespace content {
 
