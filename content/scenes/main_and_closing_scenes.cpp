@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "assets/font.h"
+#include "assets/vesa_text.h"
+#include "base/tables.h"
 #include "content/scenes/stage.h"
 #include "effects/rotozoom.h"
-#include "effects/tables.h"
 #include "engine3d/renderer.h"
 #include "graphics/palette.h"
 #include "graphics/vesa.h"

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "assets/font.h"
+#include "base/tables.h"
 #include "content/scenes/stage.h"
 #include "effects/blur_zoom.h"
 #include "effects/ripple_scroll.h"
-#include "effects/tables.h"
 #include "engine3d/renderer.h"
 #include "graphics/palette.h"
 

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "assets/pcx.h"
+#include "assets/vesa_picture.h"
+#include "base/tables.h"
 #include "content/fonts/fonts.h"
 #include "content/objects/objects.h"
 #include "content/pictures/pcx_file.h"
 #include "content/pictures/pictures.h"
-#include "effects/tables.h"
 #include "engine3d/renderer.h"
+#include "graphics/display.h"
 #include "graphics/vesa.h"
 #include "platform/frame_image.h"
 
@@ -76,7 +78,7 @@ void LoadStageFont(FontRecord& font, std::string_view name, uint8_t colorBase) {
 }
 
 RgbImage CaptureStage() {
-    return CaptureDisplay(true);
+    return CaptureFrame(CurrentDisplayFrame(), true);
 }
 
 RgbImage ContactSheet(const std::vector<RgbImage>& frames, int columns) {

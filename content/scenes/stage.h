@@ -8,8 +8,8 @@
 
 #include "assets/font.h"
 #include "engine3d/object3d.h"
-#include "graphics/png_file.h"
 #include "graphics/surface.h"
+#include "platform/png_file.h"
 
 namespace content {
 
