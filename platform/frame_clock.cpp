@@ -30,6 +30,10 @@ TimeSource& SteadyTime() {
     return clock;
 }
 
+FrameClock::FrameClock(TimeSource& time) : Time(time) {
+    Start(nullptr, 44100, 0, false, 1024);
+}
+
 void FrameClock::Start(AudioSource* source, int rate, uint64_t framesPassed, bool output,
                        int bufferFrames) {
     Source = source;

@@ -22,7 +22,8 @@ TimeSource& SteadyTime();
 
 class FrameClock {
   public:
-    explicit FrameClock(TimeSource& time) : Time(time) {}
+    // A clock that runs by the wall clock from now on, until a source starts.
+    explicit FrameClock(TimeSource& time);
 
     // Starts the clock for a new audio source at Rate Hz: frame 0 begins at sample
     // FramesPassed x Rate / 70 (frames that passed before a hand-over). With an audio output

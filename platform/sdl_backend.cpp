@@ -50,7 +50,8 @@ struct QuietStandardError {
 
 class SdlBackend final : public PlatformBackend {
   public:
-    explicit SdlBackend(const LiveOptions& options) : Options(options), Clock(SteadyTime()) {}
+    explicit SdlBackend(const LiveOptions& options)
+        : Options(options), Clock(options.Time != nullptr ? *options.Time : SteadyTime()) {}
 
     ~SdlBackend() override {
         CloseAudio();

@@ -11,10 +11,13 @@
 
 #include "platform/platform.h"
 
+struct TimeSource;
+
 struct LiveOptions {
     bool Fullscreen = false;
     uint64_t MaxFrames = 0;                    // end the show after this many frames; 0 never
     std::filesystem::path ScreenshotDir = "."; // where F12 writes the frame shown
+    TimeSource* Time = nullptr; // the clock frames are timed by (nullptr: the machine's)
 };
 
 // Starts SDL's video and audio. Fails (nullptr, with Error set) when no display can be opened.

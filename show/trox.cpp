@@ -105,7 +105,11 @@ int RunTrox(int argc, char** argv) {
         std::cout << "trox " << TROX_VERSION << "\n";
         return 0;
     }
+    return RunTroxWith(options);
+}
 
+int RunTroxWith(TroxOptions options) {
+    std::string error;
     const ScorePlan plan{options.StartScene, options.UntilScene};
     if (!CheckScorePlan(plan, error)) {
         std::cerr << "trox: " << error << "\n";
