@@ -6,6 +6,7 @@
 #include "object3d_bytes.h"
 #include "support/s3m_builder.h"
 #include "support/show_runner.h"
+#include "support/timeline_reader.h"
 
 namespace {
 // A module whose orders run 0..Last quickly (speed 1: 64 ticks an order), so the show's
@@ -29,6 +30,12 @@ std::filesystem::path QuickShowData(const std::string& name) {
     WriteFile(dir / "fasttree.s3m", QuickModule(8, 0x47));
     for (const char* object : {"doe.o3d", "mask.o3d", "trox.o3d", "tablet.o3d", "knot.o3d"}) {
         WriteFile(dir / object, CubeBytes(20));
+    }
+    // The scenes draw the default set's pictures and fonts, whatever the music.
+    for (const auto& entry : std::filesystem::directory_iterator(DefaultShowData())) {
+        const auto extension = entry.path().extension();
+        if (extension == ".pcx" || extension == ".fnt")
+            std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
     }
     return dir;
 }
