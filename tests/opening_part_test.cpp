@@ -2,6 +2,9 @@
 // title's fades, the logo's words, the kaleidoscope, the shutter, and the state it leaves.
 #include <gtest/gtest.h>
 
+#include "assets_fixtures.h"
+#include "object3d_bytes.h"
+
 #include <array>
 #include <functional>
 #include <map>
@@ -22,6 +25,7 @@
 #include "show/scene.h"
 #include "show/show_state.h"
 #include "sound/music.h"
+#include "support/show_runner.h"
 #include "support/timeline_reader.h"
 
 namespace {
@@ -61,9 +65,9 @@ struct WatchingBackend final : PlatformBackend {
 
 struct OpeningPartRun : ::testing::Test {
     // Runs the opening part as the program entry does, with "/B", watching every frame.
-    static void RunOpening(Watcher watch) {
+    static void RunOpening(Watcher watch, const std::filesystem::path& data = DefaultShowData()) {
         ResetShow();
-        DataDirectory = DefaultShowData();
+        DataDirectory = data;
         std::string error;
         auto backend = std::make_unique<WatchingBackend>();
         backend->Real = MakeOfflineBackend({}, error);
@@ -278,4 +282,49 @@ TEST_F(OpeningPartRun, EscKeepsTheLastBuildUpOnlyWhenNoLaterPassResetsIt) {
         }
         TearDown();
     }
+}
+
+TEST_F(OpeningPartRun, DataThatLeavesTheScreenIsDrawnInsideThePages) {
+    // Objects far larger than the screen turning at every angle, a font whose words run off
+    // the bottom, pictures of noise and pictures of a few pixels: every write stays inside
+    // its Page, and the bytes past each page stay 0.
+    const auto data = FreshFolder("opening-wild-data");
+    for (const auto& entry : std::filesystem::directory_iterator(DefaultShowData()))
+        std::filesystem::copy_file(entry.path(), data / entry.path().filename());
+    uint32_t seed = 11;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<Point3> vertices;
+    std::vector<Tri> faces;
+    for (int i = 0; i < 80; ++i)
+        vertices.push_back({static_cast<int>(next() % 2001) - 1000,
+                            static_cast<int>(next() % 2001) - 1000,
+                            static_cast<int>(next() % 2001) - 1000});
+    for (int i = 0; i < 300; ++i)
+        faces.push_back({static_cast<int>(next() % 80), static_cast<int>(next() % 80),
+                         static_cast<int>(next() % 80)});
+    for (const char* object : {"doe.o3d", "mask.o3d"})
+        WriteFile(data / object, ObjectBytes(vertices, faces));
+
+    std::vector<uint8_t> noise(320 * 200);
+    for (uint8_t& pixel : noise)
+        pixel = static_cast<uint8_t>(next() % 192); // one byte each: the file stays under 64 KiB
+    for (const char* picture : {"zembre.pcx", "wiz64.pcx", "stone2.pcx", "phong161.pcx"})
+        WriteFile(data / picture, fixtures::MakePcx(0, 0, 319, 199, fixtures::EncodePixels(noise)));
+    for (const char* picture : {"odg.pcx", "water5.pcx", "trox2.pcx"})
+        WriteFile(data / picture, fixtures::MakePcx(3, 5, 4, 6, fixtures::EncodePixels({254, 1, 2, 254})));
+    std::vector<fixtures::GlyphSpec> glyphs;
+    for (const char c : std::string("AnProductin"))
+        glyphs.push_back(fixtures::MakeGlyph(static_cast<uint8_t>(c), 60, 50,
+                                             [](int col, int row) { return (col + row) % 17; }));
+    WriteFile(data / "font4.fnt", fixtures::MakeFont(50, glyphs));
+
+    int frames = 0;
+    RunOpening([&](const SeenFrame&) { ++frames; }, data);
+    EXPECT_GT(frames, 5000);
+    for (const Surface page : {Page1, Page2, Page3, Screen})
+        EXPECT_TRUE(std::all_of(page.Bytes + PageBytes, page.Bytes + SegmentBytes,
+                                [](uint8_t b) { return b == 0; }));
 }
