@@ -33,16 +33,6 @@ TEST_F(OpeningFormulas, TitleScrollStartsLeftOfTheStripAndWrapsIn32And16Bits) {
         EXPECT_EQ(TitleScrollPosition(c.FrameCount), c.Scroll) << c.FrameCount;
 }
 
-TEST_F(OpeningFormulas, TitleFadeOutCountsDownAndStaysBlackPastItsEnd) {
-    EXPECT_EQ(TitleFadeOutBrightness(301), 62);
-    EXPECT_EQ(TitleFadeOutBrightness(361), 2);
-    EXPECT_EQ(TitleFadeOutBrightness(362), 1);
-    // A late frame past 363 would wrap the byte to full brightness: it stays black.
-    EXPECT_EQ(TitleFadeOutBrightness(363), 0);
-    EXPECT_EQ(TitleFadeOutBrightness(364), 0);
-    EXPECT_EQ(TitleFadeOutBrightness(100000), 0);
-}
-
 TEST_F(OpeningFormulas, LogoWordsComeAndGoOnTheirRows) {
     const struct {
         uint16_t Position, Row;

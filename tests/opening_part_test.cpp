@@ -207,8 +207,10 @@ TEST_F(OpeningPartRun, RunsItsScenesOnTheMusicAndLeavesTheShowAsTheMainPartExpec
             }
         }
     });
-    for (const std::string& problem : problems)
-        ADD_FAILURE() << problem;
+    // The first few are enough to see what is wrong.
+    for (size_t i = 0; i < problems.size() && i < 10; ++i)
+        ADD_FAILURE() << problems[i];
+    EXPECT_TRUE(problems.empty()) << problems.size() << " frames wrong";
 
     // The title: 362 frames on the 640 x 480 screen, faded by the frame count alone.
     EXPECT_EQ(titleFrames, 362);
@@ -314,7 +316,8 @@ TEST_F(OpeningPartRun, DataThatLeavesTheScreenIsDrawnInsideThePages) {
     for (const char* picture : {"zembre.pcx", "wiz64.pcx", "stone2.pcx", "phong161.pcx"})
         WriteFile(data / picture, fixtures::MakePcx(0, 0, 319, 199, fixtures::EncodePixels(noise)));
     for (const char* picture : {"odg.pcx", "water5.pcx", "trox2.pcx"})
-        WriteFile(data / picture, fixtures::MakePcx(3, 5, 4, 6, fixtures::EncodePixels({254, 1, 2, 254})));
+        WriteFile(data / picture,
+                  fixtures::MakePcx(3, 5, 4, 6, fixtures::EncodePixels({254, 1, 2, 254})));
     std::vector<fixtures::GlyphSpec> glyphs;
     for (const char c : std::string("AnProductin"))
         glyphs.push_back(fixtures::MakeGlyph(static_cast<uint8_t>(c), 60, 50,

@@ -165,9 +165,8 @@ TEST(Score, OpeningScenesFollowAnyModuleThatReachesTheirPositions) {
         std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
     WriteFile(dir / "seele.s3m", BuildS3m(module));
     const auto timeline = dir / "timeline.txt";
-    const ShowRun run =
-        RunShow({"--data", dir.string(), "--offline", "--until", "opening.8", "--timeline",
-                 timeline.string(), "--timeline-frames"});
+    const ShowRun run = RunShow({"--data", dir.string(), "--offline", "--until", "opening.8",
+                                 "--timeline", timeline.string(), "--timeline-frames"});
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     const std::vector<TimelineScene> scenes = TimelineScenes(ReadTimeline(timeline));
     CheckModuleScenes(scenes, "opening.2", dir / "seele.s3m", true, OpeningScenes);

@@ -7,12 +7,6 @@
 #include "base/tables.h"
 #include "engine3d/triangles.h"
 
-uint8_t TitleFadeOutBrightness(uint32_t frameCount) {
-    // Departure: the fade reads the count afresh, and a late frame could take it past 363,
-    // where the byte would wrap to full brightness; it stays black instead.
-    return frameCount >= 363 ? 0 : static_cast<uint8_t>(363 - frameCount);
-}
-
 int16_t TitleScrollPosition(uint32_t frameCount) {
     const auto rounded = static_cast<uint32_t>(RoundHalfAway(frameCount * 1.02));
     return LowWordSigned(int64_t{rounded >> 1} - 320);

@@ -1,15 +1,10 @@
-// The opening's arithmetic with edge cases: the title fade and scroll, the logo words, the
+// The opening's arithmetic with edge cases: the title scroll, the logo words, the
 // doe's drop, the flights into the viewer, the shape's swing, the shutter and the lighting map.
 #pragma once
 
 #include <cstdint>
 
 #include "graphics/surface.h"
-
-// The title picture's fade-out brightness at frame count N (past 300): 363 - N, 62 at frame
-// 301 down to 1 at frame 362. A frame count that jumped past 363 (a late frame) gives 0, not
-// the bright wrap-around a byte would take.
-uint8_t TitleFadeOutBrightness(uint32_t frameCount);
 
 // The title strip's window position at frame count N: round(N x 1.02) as a 32-bit value,
 // shifted right by 1, minus 320, read as a signed 16-bit number. -320 at 0 (nothing of the

@@ -39,7 +39,7 @@ void TitlePicture(OpeningLocals&) {
         // 5.2
         if (FrameCount < 63) SetPaletteTone(35, 255, static_cast<uint8_t>(FrameCount), 2);
         // 5.3
-        if (FrameCount > 300) SetPaletteTone(35, 255, TitleFadeOutBrightness(FrameCount), 2);
+        if (FrameCount > 300) SetPaletteTone(35, 255, static_cast<uint8_t>(363 - FrameCount), 2);
         if (FrameCount == 301) MarkTurn("fade out");
         EndPass();
         // 5.4
