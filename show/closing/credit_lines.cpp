@@ -1,6 +1,7 @@
 // The texts of the closing part. Every handle, group and party named here is made up.
 #include "show/closing/credit_lines.h"
 
+// clang-format off: one row per line, as they scroll.
 const std::array<std::string_view, CreditRowCount> CreditLines = {
     "\"TROX\"",
     "BY",
@@ -28,44 +29,31 @@ const std::array<std::string_view, CreditRowCount> CreditLines = {
     "-----",
     "",
     "GREETS:",
-    // 26..44: the greetings.
-    "OTTERGLASS",
+    "OTTERGLASS", // 26
     "NULL FATHOM",
     "KAPSEL NINE",
     "MIRRORMOTH",
-    "THE QUIET ORBIT",
+    "THE QUIET ORBIT", // 30
     "FERNWORKS",
     "SLOWCLOCK",
     "TINFOIL SAINTS",
     "MORAINE",
-    "QUADRILLE",
+    "QUADRILLE", // 35
     "GLASSWING",
     "NOVA TERRACE",
     "RUST RHYTHM",
     "LUMEN HOUSE",
-    "SEVENTH PANE",
+    "SEVENTH PANE", // 40
     "BRASS LANTERN",
     "ZINC ORCHARD",
     "PALE HARBOUR",
-    "DUSKFOLD",
+    "DUSKFOLD", // 44
     "",
     "SEE YOU AT",
     "MOORLIGHT '97",
-    // 48..60: empty.
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
+    // Rows 48..60 stay empty: the scroll runs on until the last name has left the screen.
 };
+// clang-format on
 
 const std::array<std::string_view, 3> TitleLines = {
     "\"TROX\"",
