@@ -1,7 +1,6 @@
 // The texts of the closing part. Every handle, group and party named here is made up.
 #include "show/closing/credit_lines.h"
 
-// clang-format off: one row per line, as they scroll.
 const std::array<std::string_view, CreditRowCount> CreditLines = {
     "\"TROX\"",
     "BY",
@@ -53,7 +52,6 @@ const std::array<std::string_view, CreditRowCount> CreditLines = {
     "MOORLIGHT '97",
     // Rows 48..60 stay empty: the scroll runs on until the last name has left the screen.
 };
-// clang-format on
 
 const std::array<std::string_view, 3> TitleLines = {
     "\"TROX\"",
