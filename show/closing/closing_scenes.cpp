@@ -17,7 +17,7 @@ void Credits(ClosingLocals& closing) {
         if (tone.Set) SetPaletteTone(240, tone.Saturation, tone.Brightness, 0);
         if (closing.ScrollPos == 128) MarkTurn("colour comes in");
         if (closing.ScrollPos == 254) MarkTurn("colour fully in");
-        if (closing.ScrollPos == 45 * 26) MarkTurn("greetings come up");
+        if (closing.ScrollPos == 45 * 26) MarkTurn("greetings come up"); // line 26 enters
         // 3. 4.
         DrawCreditLines(closing.ScrollPos, closing.ClosingFont);
         // 5.
