@@ -36,6 +36,9 @@ bool OpenWav(WavWriter& wav, const std::filesystem::path& path, int rate, int ch
     wav.Rate = rate;
     wav.Channels = channels;
     if (wav.File == nullptr) return false;
+    // Unbuffered: what a write reports written is on its way to the disk, so the header can
+    // count exactly what the file holds when a write fails (a full disk).
+    std::setvbuf(wav.File, nullptr, _IONBF, 0);
     const auto header = Header(wav);
     return std::fwrite(header.data(), 1, header.size(), wav.File) == header.size();
 }
