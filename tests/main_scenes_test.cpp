@@ -27,6 +27,7 @@
 #include "sound/music.h"
 #include "support/s3m_builder.h"
 #include "support/show_runner.h"
+#include "support/timeline_reader.h"
 
 namespace {
 // Called at every frame end, right after the frame is counted: the test's look at the show.
@@ -74,12 +75,15 @@ class MainScenes : public ::testing::Test {
     ModuleHandle* Module = nullptr;
     MainLocals Main;
 
-    void Start(const TestModule& module, int position,
-               const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files = {}) {
+    using Files = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+    void Start(const TestModule& module, int position, const Files& files = {}) {
+        Start(BuildS3m(module), position, files);
+    }
+    void Start(const std::vector<uint8_t>& module, int position, const Files& files = {}) {
         ResetShow();
         Main = MainLocals{};
         Dir = FreshFolder("main-scenes");
-        WriteFile(Dir / "just.s3m", BuildS3m(module));
+        WriteFile(Dir / "just.s3m", module);
         for (const auto& [name, bytes] : files)
             WriteFile(Dir / name, bytes);
         DataDirectory = Dir;
@@ -393,4 +397,44 @@ TEST_F(MainScenes, TheWaterRetintsAndTheObjectsSwitchAtRows27And59) {
             EXPECT_GE(p.Centre, 64); // the tablet's Gouraud ramp
     }
     EXPECT_EQ(retints, 2);
+}
+
+TEST_F(MainScenes, OnTheDefaultMusicTheColoursPulseWithTheAccents) {
+    // Channel 2's accents through the triangles and the greeting: full-volume hits and quiet
+    // ghost notes, and the colours that follow them.
+    struct Case {
+        const char* Name;
+        void (*Scene)(MainLocals&);
+        int Position;
+        uint8_t Colour; // a DAC entry the meter drives
+    } cases[] = {
+        {"twin triangles", TwinTriangles, 9, 0},     // the grey background
+        {"rippling greets", RipplingGreets, 20, 16}, // the brightest glyph colour
+    };
+    const std::filesystem::path data = DefaultShowData();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start(ReadFile(data / "just.s3m"), c.Position, {{"qim.fnt", ReadFile(data / "qim.fnt")}});
+        std::vector<uint16_t> bars;
+        std::vector<uint8_t> greens;
+        OnFrame = [&] {
+            bars.push_back(Main.BarLevel);
+            greens.push_back(Dac[c.Colour].G);
+        };
+        EscAfter(420); // six seconds
+        c.Scene(Main);
+        ASSERT_GE(bars.size(), 420u); // and the greeting's clean-up frame
+        int hits = 0, ghosts = 0;
+        for (size_t k = 1; k < bars.size(); ++k) {
+            if (bars[k] >= 56 && bars[k - 1] < bars[k]) ++hits;
+            if (bars[k] > bars[k - 1] + 8 && bars[k] <= 40) ++ghosts;
+        }
+        // A backbeat: a hit every 1.3 seconds, ghost notes between.
+        EXPECT_GE(hits, 4);
+        EXPECT_GE(ghosts, 2);
+        const auto [low, high] = std::minmax_element(greens.begin(), greens.end());
+        EXPECT_GE(*high - *low, 24);
+        if (c.Scene == RipplingGreets) FreeFont(Main.MainFont);
+        Stop();
+    }
 }
