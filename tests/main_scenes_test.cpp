@@ -2,6 +2,7 @@
 // draws and keeps, the order of its steps across passes, and what Esc does at a scene's start.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <numbers>
 #include <vector>
@@ -437,4 +438,24 @@ TEST_F(MainScenes, OnTheDefaultMusicTheColoursPulseWithTheAccents) {
         if (c.Scene == RipplingGreets) FreeFont(Main.MainFont);
         Stop();
     }
+}
+
+TEST(MainWordTable, EveryWordIsSpelledInTheMainFontAndFitsAcrossTheScreen) {
+    FontRecord font;
+    font.Name = "qim.fnt";
+    const std::vector<uint8_t> file = ReadFile(DefaultShowData() / "qim.fnt");
+    LoadFontFromMemory(font, file.data(), file.size(), 0);
+    for (const std::string_view word : WordTable) {
+        SCOPED_TRACE(word);
+        EXPECT_FALSE(word.empty());
+        for (char c : word) {
+            Glyph glyph;
+            if (c != ' ') EXPECT_TRUE(FindGlyph(font, static_cast<uint8_t>(c), glyph)) << c;
+        }
+        EXPECT_LE(TextWidth(word, font), 320);
+    }
+    // The greeting: its words in capitals, as the greeting shows them.
+    for (int row = 0; row < GreetingRows; ++row)
+        for (char c : WordTable[static_cast<size_t>(row)])
+            EXPECT_FALSE(std::islower(static_cast<unsigned char>(c))) << row;
 }
