@@ -450,7 +450,8 @@ TEST(MainWordTable, EveryWordIsSpelledInTheMainFontAndFitsAcrossTheScreen) {
         EXPECT_FALSE(word.empty());
         for (char c : word) {
             Glyph glyph;
-            if (c != ' ') EXPECT_TRUE(FindGlyph(font, static_cast<uint8_t>(c), glyph)) << c;
+            if (c == ' ') continue;
+            EXPECT_TRUE(FindGlyph(font, static_cast<uint8_t>(c), glyph)) << c;
         }
         EXPECT_LE(TextWidth(word, font), 320);
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "assets_fixtures.h"
 #include "object3d_bytes.h"
 #include "support/s3m_builder.h"
 #include "support/show_runner.h"
@@ -30,6 +31,17 @@ std::filesystem::path QuickShowData(const std::string& name) {
     for (const char* object : {"doe.o3d", "mask.o3d", "trox.o3d", "tablet.o3d", "knot.o3d"}) {
         WriteFile(dir / object, CubeBytes(20));
     }
+    // The main part's pictures (an 8 x 8 ramp) and its font (a few block letters).
+    std::vector<uint8_t> ramp(64);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<uint8_t>(1 + i);
+    for (const char* picture : {"stone2.pcx", "abst3.pcx", "water4.pcx"})
+        WriteFile(dir / picture, fixtures::MakePcx(0, 0, 7, 7, fixtures::EncodePixels(ramp)));
+    std::vector<fixtures::GlyphSpec> glyphs;
+    for (char code : std::string_view("EGORST"))
+        glyphs.push_back(fixtures::MakeGlyph(static_cast<uint8_t>(code), 5, 11,
+                                             [](int, int) { return uint8_t{9}; }));
+    WriteFile(dir / "qim.fnt", fixtures::MakeFont(11, glyphs));
     return dir;
 }
 } // namespace
