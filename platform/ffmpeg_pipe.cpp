@@ -21,10 +21,16 @@ extern char** environ;
 
 namespace {
 constexpr int AudioDescriptor = 3; // where ffmpeg reads the audio ("pipe:3")
-// Frames of video that may wait in memory while ffmpeg reads audio; past this the writer waits.
+// Frames of video that may wait in memory while ffmpeg is busy; past this the writer waits,
+// unless ffmpeg has taken all the audio there is (it may need more sound before it reads more
+// pictures: its encoders and muxer work in blocks of their own).
 constexpr size_t MostVideoFramesWaiting = 4;
-// Audio that may wait in memory while ffmpeg reads video (about a minute).
+// Audio that may wait in memory while ffmpeg reads video (about a minute); past this the writer
+// waits, unless ffmpeg has taken all the video there is.
 constexpr size_t MostAudioWaiting = 10u << 20;
+// The audio pipe is small, so that "ffmpeg has taken all the audio" means it is reading audio
+// now rather than that the pipe has room for another second of it.
+constexpr int AudioPipeBytes = 4096;
 constexpr size_t ErrorTail = 4096; // how much of ffmpeg's standard error is kept
 
 // A pipe whose ends are above the standard descriptors and fd 3 (so that moving one into place
@@ -99,8 +105,9 @@ bool FfmpegPipe::Start(const std::string& program, const std::vector<std::string
         CloseFd(Errors);
         return false;
     }
-    // Bigger pipes take a frame in fewer turns; the default size works too.
+    // Bigger pipes take a frame in fewer turns; the default sizes work too.
     fcntl(Video, F_SETPIPE_SZ, 1 << 20);
+    fcntl(Audio, F_SETPIPE_SZ, AudioPipeBytes);
     for (int fd : {Video, Audio, Errors})
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 
@@ -171,13 +178,17 @@ bool FfmpegPipe::Write(std::span<const uint8_t> video, std::span<const uint8_t> 
     const size_t mostVideo = MostVideoFramesWaiting * video.size();
     bool wait = false;
     do {
-        // Whatever ffmpeg takes now; then waits while too much is left.
+        // Whatever ffmpeg takes now; then waits while too much of one input is left and ffmpeg
+        // still has some of the other to read. When it has read all of the other, it may be
+        // waiting for more of it, and only the next frames bring that: waiting here then would
+        // leave both sides waiting for ever.
         if (!Pump(wait)) {
             error = Failure();
             return false;
         }
         wait = true;
-    } while (VideoWaiting.Size() > mostVideo || AudioWaiting.Size() > MostAudioWaiting);
+    } while ((VideoWaiting.Size() > mostVideo && AudioWaiting.Size() > 0) ||
+             (AudioWaiting.Size() > MostAudioWaiting && VideoWaiting.Size() > 0));
     return true;
 }
 
@@ -187,11 +198,11 @@ bool FfmpegPipe::Pump(bool wait) {
     int videoSlot = -1, audioSlot = -1;
     const int errorsSlot = static_cast<int>(count);
     fds[count++] = {Errors, POLLIN, 0};
-    if (VideoWaiting.Size() > 0) {
+    if (Video >= 0 && VideoWaiting.Size() > 0) {
         videoSlot = static_cast<int>(count);
         fds[count++] = {Video, POLLOUT, 0};
     }
-    if (AudioWaiting.Size() > 0) {
+    if (Audio >= 0 && AudioWaiting.Size() > 0) {
         audioSlot = static_cast<int>(count);
         fds[count++] = {Audio, POLLOUT, 0};
     }
@@ -252,14 +263,17 @@ bool FfmpegPipe::Finish(std::string& error) {
         error = "ffmpeg is not running";
         return false;
     }
-    // What is still waiting goes first, then both inputs end.
-    while (VideoWaiting.Size() > 0 || AudioWaiting.Size() > 0) {
+    // What is still waiting goes first, and each input ends as soon as all of it is written:
+    // ffmpeg may need the end of one before it reads the rest of the other.
+    while (true) {
+        if (VideoWaiting.Size() == 0) CloseFd(Video);
+        if (AudioWaiting.Size() == 0) CloseFd(Audio);
+        if (Video < 0 && Audio < 0) break;
         if (!Pump(true)) {
             error = Failure();
             return false;
         }
     }
-    CloseInputs();
     if (Errors >= 0) fcntl(Errors, F_SETFL, fcntl(Errors, F_GETFL) & ~O_NONBLOCK);
     while (Errors >= 0)
         ReadErrors();

@@ -30,10 +30,10 @@ const Reference& OfflineStretch() {
         Reference r;
         const auto dir = FreshFolder("video-reference");
         r.FramesDir = dir / "frames";
-        const ShowRun run = RunShow({"--data", DefaultShowData().string(), "--scene", Stretch,
-                                     "--until", Stretch, "--frames", r.FramesDir.string(),
-                                     "--raw", "--wav", (dir / "sound.wav").string(),
-                                     "--timeline", (dir / "timeline.txt").string()});
+        const ShowRun run =
+            RunShow({"--data", DefaultShowData().string(), "--scene", Stretch, "--until", Stretch,
+                     "--frames", r.FramesDir.string(), "--raw", "--wav",
+                     (dir / "sound.wav").string(), "--timeline", (dir / "timeline.txt").string()});
         EXPECT_EQ(run.ExitCode, 0) << run.Output;
         const auto scenes = TimelineScenes(ReadTimeline(dir / "timeline.txt"));
         const TimelineScene* scene = FindScene(scenes, Stretch);
@@ -106,9 +106,10 @@ TEST(VideoExport, AStretchDecodesBackAsTheOfflineFramesAndSound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
         const fs::path video = dir / c.File;
-        std::vector<std::string> arguments = {"--data", DefaultShowData().string(), "--scene",
-                                              Stretch, "--until", Stretch, "--video",
-                                              video.string()};
+        std::vector<std::string> arguments = {"--data",  DefaultShowData().string(),
+                                              "--scene", Stretch,
+                                              "--until", Stretch,
+                                              "--video", video.string()};
         if (c.Size != nullptr) arguments.insert(arguments.end(), {"--video-size", c.Size});
         const ShowRun run = RunShow(arguments);
         ASSERT_EQ(run.ExitCode, 0) << run.Output;
@@ -145,6 +146,7 @@ TEST(VideoExport, AStretchDecodesBackAsTheOfflineFramesAndSound) {
     }
     // Only the videos are left: no temporary files.
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"stretch.mkv", "stretch.mp4", "stretch.webm"}));
+    fs::remove_all(dir);
 }
 
 TEST(VideoExport, FailuresSayWhyInOneLineAndLeaveNoFileUnderTheName) {
@@ -197,7 +199,7 @@ TEST(VideoExport, FailuresSayWhyInOneLineAndLeaveNoFileUnderTheName) {
          1,
          {"ffmpeg failed (exit code 1): Unknown encoder 'libx264'"}},
         {"a full disk", out, "ulimit -f 300", 1, {"ffmpeg failed", "File too large"}},
-        {"Ctrl+C", out, "(sleep 4; kill -INT $$) &", 130, {}},
+        {"Ctrl+C", out, "(sleep 4; kill -INT $$) & :", 130, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -214,4 +216,5 @@ TEST(VideoExport, FailuresSayWhyInOneLineAndLeaveNoFileUnderTheName) {
         }
         EXPECT_EQ(Names(dir), (std::vector<std::string>{"a-file", "taken.mp4", "tools"}));
     }
+    fs::remove_all(dir);
 }

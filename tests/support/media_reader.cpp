@@ -46,8 +46,7 @@ bool HasFfmpeg() {
     return std::system("command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null") == 0;
 }
 
-std::string ProbeStream(const std::filesystem::path& path, const char* stream,
-                        const char* entry) {
+std::string ProbeStream(const std::filesystem::path& path, const char* stream, const char* entry) {
     std::string value = Output(std::string("ffprobe -v error -select_streams ") + stream +
                                ":0 -show_entries stream=" + entry +
                                " -of default=noprint_wrappers=1:nokey=1 " + Quote(path.string()));
@@ -61,8 +60,10 @@ DecodedVideo DecodeVideo(const std::filesystem::path& path, const std::set<size_
     video.Width = std::atoi(ProbeStream(path, "v", "width").c_str());
     video.Height = std::atoi(ProbeStream(path, "v", "height").c_str());
     if (video.Width <= 0 || video.Height <= 0) return video;
-    const std::string command =
-        "ffmpeg -v error -i " + Quote(path.string()) + " -map 0:v -f rawvideo -pix_fmt rgb24 -";
+    // Every coded frame once: containers that keep time in milliseconds (WebM) give 70 a second
+    // uneven steps, which a constant-rate output would even out by doubling or dropping frames.
+    const std::string command = "ffmpeg -v error -i " + Quote(path.string()) +
+                                " -map 0:v -fps_mode passthrough -f rawvideo -pix_fmt rgb24 -";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return video;
     RgbImage frame;
@@ -107,8 +108,7 @@ RgbImage ScaleNearest(const RgbImage& frame, int width, int height) {
 }
 
 double Psnr(const RgbImage& a, const RgbImage& b) {
-    if (a.Width != b.Width || a.Height != b.Height || a.Pixels.size() != b.Pixels.size())
-        return 0;
+    if (a.Width != b.Width || a.Height != b.Height || a.Pixels.size() != b.Pixels.size()) return 0;
     double error = 0;
     for (size_t i = 0; i < a.Pixels.size(); ++i) {
         const double d = static_cast<double>(a.Pixels[i]) - b.Pixels[i];
