@@ -14,6 +14,7 @@
 #include "platform/ffmpeg_pipe.h"
 #include "platform/frame_image.h"
 #include "platform/progress_bar.h"
+#include "platform/yuv_frame.h"
 
 namespace {
 std::string Lower(std::string text) {
@@ -65,9 +66,9 @@ class VideoBackend final : public PlatformBackend {
             Discard();
             return false;
         }
-        const PixelRect area = FitFourThree(Options.Width, Options.Height);
-        Picture = area;
-        Pixels.assign(static_cast<size_t>(Options.Width) * Options.Height * 3, 0);
+        Picture = FitFourThree(Options.Width, Options.Height);
+        const size_t pixels = static_cast<size_t>(Options.Width) * Options.Height;
+        Pixels.assign(SendsRgb(Format) ? pixels * 3 : pixels * 3 / 2, 0);
         return true;
     }
 
@@ -81,11 +82,15 @@ class VideoBackend final : public PlatformBackend {
 
     void EndFrame(const DisplayFrame& frame) override {
         CheckInterruptSignals();
-        const size_t stride = static_cast<size_t>(Options.Width) * 3;
-        ScaleFrameInto(frame, Picture.Width, Picture.Height,
-                       Pixels.data() + static_cast<size_t>(Picture.Y) * stride +
-                           static_cast<size_t>(Picture.X) * 3,
-                       stride);
+        if (SendsRgb(Format)) {
+            const size_t stride = static_cast<size_t>(Options.Width) * 3;
+            ScaleFrameInto(frame, Picture.Width, Picture.Height,
+                           Pixels.data() + static_cast<size_t>(Picture.Y) * stride +
+                               static_cast<size_t>(Picture.X) * 3,
+                           stride);
+        } else {
+            ScaleFrameToYuv420(frame, Options.Width, Options.Height, Picture, Pixels, Scratch);
+        }
         const std::span<const int16_t> samples = Audio.Advance();
         const std::span<const uint8_t> sound(reinterpret_cast<const uint8_t*>(samples.data()),
                                              samples.size_bytes());
@@ -165,10 +170,15 @@ class VideoBackend final : public PlatformBackend {
     FfmpegPipe Ffmpeg;
     ExactAudio Audio;
     PixelRect Picture;
-    std::vector<uint8_t> Pixels; // one frame of the video, RGB
-    uint64_t Frames = 0;         // frames written
+    std::vector<uint8_t> Pixels;   // one frame of the video, RGB or YUV 4:2:0
+    std::vector<uint16_t> Scratch; // for the YUV frames
+    uint64_t Frames = 0;           // frames written
 };
 } // namespace
+
+bool SendsRgb(VideoFormat format) {
+    return format == VideoFormat::Mkv;
+}
 
 std::optional<VideoFormat> VideoFormatFor(const std::filesystem::path& path) {
     const std::string extension = Lower(path.extension().string());
@@ -183,31 +193,25 @@ std::vector<std::string> FfmpegArguments(const VideoOptions& options, VideoForma
     const std::string size = std::to_string(options.Width) + "x" + std::to_string(options.Height);
     std::vector<std::string> arguments = {
         "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error",
-        // The frames: raw RGB at exactly 70 a second.
-        "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate", "70",
-        "-probesize", "32", "-analyzeduration", "0", "-i", "pipe:0",
+        // The frames: raw pixels at exactly 70 a second, in the form the codec takes.
+        "-f", "rawvideo", "-pixel_format", SendsRgb(format) ? "rgb24" : "yuv420p", "-video_size",
+        size, "-framerate", "70", "-probesize", "32", "-analyzeduration", "0", "-i", "pipe:0",
         // The audio: 630 samples a frame. Nothing is left to find out about either input, so
         // ffmpeg starts on the first bytes (else it reads seconds of audio before it takes a
         // frame, and both sides would wait).
         "-f", "s16le", "-ar", "44100", "-ac", "2", "-probesize", "32", "-analyzeduration", "0",
         "-i", "pipe:3", "-map", "0:v", "-map", "1:a"};
-    // Colours are converted with the BT.709 matrix and the file says so, so that players of
-    // a picture this size show them as they are.
-    const std::vector<std::string> colour = {"-vf",
-                                             "scale=out_color_matrix=bt709:out_range=tv",
-                                             "-colorspace",
-                                             "bt709",
-                                             "-color_primaries",
-                                             "bt709",
-                                             "-color_trc",
-                                             "bt709",
-                                             "-color_range",
-                                             "tv"};
+    // The frames come in BT.709's limited range, and the file says so, so that players show
+    // their colours as they are.
+    const std::vector<std::string> colour = {"-colorspace", "bt709", "-color_primaries", "bt709",
+                                             "-color_trc",  "bt709", "-color_range",     "tv"};
     std::vector<std::string> codecs;
     switch (format) {
     case VideoFormat::Mp4:
-        codecs = {"-c:v", "libx264", "-preset",  options.H264Preset,
-                  "-crf", "18",      "-pix_fmt", "yuv420p"};
+        // CABAC (on in every preset but ultrafast) makes the file a fifth smaller for a third
+        // more of the encoder's time; see bench/video_bench.cpp.
+        codecs = {"-c:v",    "libx264", "-preset", options.H264Preset, "-x264-params",
+                  "cabac=1", "-crf",    "18",      "-pix_fmt",         "yuv420p"};
         codecs.insert(codecs.end(), colour.begin(), colour.end());
         codecs.insert(codecs.end(),
                       {"-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4"});

@@ -28,8 +28,14 @@ struct VideoOptions {
     bool Progress = false;        // draw a progress line on standard error
     uint64_t EstimatedFrames = 0; // the frame the show is expected to end at, for the line
     std::string Program = "ffmpeg";
-    std::string H264Preset = "veryfast"; // libx264's speed for .mp4 (see bench/video_bench.cpp)
+    // libx264's speed for .mp4: the fastest, which keeps an export well ahead of the show on
+    // two cores (see bench/video_bench.cpp for what the others cost and save).
+    std::string H264Preset = "ultrafast";
 };
+
+// True when the frames of Format go to ffmpeg as RGB (the lossless file); the others take them
+// as YUV 4:2:0, made by the show.
+bool SendsRgb(VideoFormat format);
 
 // The format a file named Path is written in; nothing for an extension that is none of .mp4,
 // .webm, .mkv (in any case).
