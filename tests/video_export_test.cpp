@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/frame_image.h"
 #include "platform/offline_backend.h"
+#include "platform/yuv_frame.h"
 #include "support/media_reader.h"
 #include "support/show_runner.h"
 #include "support/timeline_reader.h"
@@ -217,4 +219,66 @@ TEST(VideoExport, FailuresSayWhyInOneLineAndLeaveNoFileUnderTheName) {
         EXPECT_EQ(Names(dir), (std::vector<std::string>{"a-file", "taken.mp4", "tools"}));
     }
     fs::remove_all(dir);
+}
+
+// The frames of .mp4 and .webm are made by the show as BT.709 limited-range YUV 4:2:0: each
+// colour at its standard values, black bars where the video is wider than 4:3, and each chroma
+// sample the average of the four pixels it covers.
+TEST(VideoExport, LossyFramesAreBt709LimitedRangeYuv) {
+    std::array<uint8_t, 768> dac{};
+    const auto colour = [&](int index, uint8_t r, uint8_t g, uint8_t b) {
+        dac[3 * index] = r;
+        dac[3 * index + 1] = g;
+        dac[3 * index + 2] = b;
+    };
+    colour(1, 63, 63, 63); // white
+    colour(2, 63, 0, 0);   // red
+    colour(3, 0, 63, 0);   // green
+    colour(4, 0, 0, 63);   // blue
+    struct Yuv {
+        int Y, U, V;
+        bool operator==(const Yuv&) const = default;
+    };
+    const Yuv black{16, 128, 128}, white{235, 128, 128}, red{63, 102, 240}, green{173, 42, 26},
+        blue{32, 240, 118};
+
+    // A 4 x 3 frame in a 12 x 6 video: a 2 x 2 block per pixel, two black columns each side.
+    const std::array<uint8_t, 12> pixels = {0, 1, 2, 3, 4, 3, 2, 1, 1, 1, 4, 0};
+    DisplayFrame frame{4, 3, pixels.data(), dac.data(), 0};
+    std::vector<uint8_t> out(12 * 6 * 3 / 2);
+    std::vector<uint16_t> scratch;
+    ScaleFrameToYuv420(frame, 12, 6, FitFourThree(12, 6), out, scratch);
+    const auto at = [&](int x, int y) {
+        // Luma at (x, y), chroma of the 2 x 2 block it is in.
+        const size_t chroma = static_cast<size_t>(y / 2) * 6 + static_cast<size_t>(x / 2);
+        return Yuv{out[static_cast<size_t>(y) * 12 + x], out[72 + chroma], out[90 + chroma]};
+    };
+    const Yuv byIndex[] = {black, white, red, green, blue};
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            const bool bar = x < 2 || x >= 10;
+            const Yuv expected =
+                bar ? black : byIndex[pixels[static_cast<size_t>(y / 2) * 4 + (x - 2) / 2]];
+            EXPECT_EQ(at(x, y), expected);
+        }
+    }
+
+    // Pixels of their own size: a chroma sample over red and blue is their average, luma stays
+    // each pixel's own.
+    const std::array<uint8_t, 48> fine = {2, 4, 1, 1, 0, 0, 0, 0, 2, 4, 0, 1};
+    frame = DisplayFrame{8, 6, fine.data(), dac.data(), 0};
+    out.assign(8 * 6 * 3 / 2, 0);
+    ScaleFrameToYuv420(frame, 8, 6, FitFourThree(8, 6), out, scratch);
+    EXPECT_EQ((std::vector<int>{out[0], out[1], out[8], out[9]}),
+              (std::vector<int>{red.Y, blue.Y, red.Y, blue.Y}));
+    EXPECT_EQ(out[48], 171); // (102.3 + 240) / 2
+    EXPECT_EQ(out[60], 179); // (240 + 117.7) / 2
+    EXPECT_EQ(out[49], 128); // white and black average to no colour
+    EXPECT_EQ(out[61], 128);
+
+    // Text mode: all black.
+    ScaleFrameToYuv420(DisplayFrame{}, 8, 6, FitFourThree(8, 6), out, scratch);
+    EXPECT_TRUE(std::all_of(out.begin(), out.begin() + 48, [](uint8_t v) { return v == 16; }));
+    EXPECT_TRUE(std::all_of(out.begin() + 48, out.end(), [](uint8_t v) { return v == 128; }));
 }
