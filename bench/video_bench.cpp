@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/ffmpeg_pipe.h"
+#include "platform/video_backend.h"
 #include "show/trox.h"
 
 namespace fs = std::filesystem;
@@ -35,8 +36,8 @@ const fs::path& BenchData() {
 // The length of the video in File, as ffprobe reads it, in seconds.
 double VideoSeconds(const fs::path& file) {
     const std::string command =
-        "ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 '" +
-        file.string() + "'";
+        "ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 '" + file.string() +
+        "'";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return 0;
     char text[64] = "0";
@@ -88,11 +89,15 @@ void Export(benchmark::State& state, const std::string& file, const std::string&
 
 // The whole default show to .mp4 at the default size (960x720), with the settings --video uses.
 static void BM_VideoWholeShowMp4(benchmark::State& state) {
-    Export(state, "trox-bench-whole.mp4", "", "", "veryfast");
+    Export(state, "trox-bench-whole.mp4", "", "", VideoOptions{}.H264Preset);
 }
 BENCHMARK(BM_VideoWholeShowMp4)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// What libx264's speed presets cost, over the main part's first four scenes.
+// What libx264's speed presets cost and save, over the main part's first four scenes (CABAC
+// on in all). Measured on two shared cores, encoding alone, per second of show: ultrafast 0.38
+// CPU seconds, superfast 0.7, veryfast 1.25, medium 2.4; the files of ultrafast are about 1.6
+// times those of veryfast at the same quality (SSIM 0.99 at CRF 18). Only ultrafast keeps the
+// export at 3 times the show's speed on two cores, so --video uses it.
 static void BM_VideoPresetMp4(benchmark::State& state, const char* preset) {
     Export(state, std::string("trox-bench-") + preset + ".mp4", "main.1", "main.4", preset);
 }
@@ -119,7 +124,7 @@ BENCHMARK_CAPTURE(BM_VideoPresetMp4, medium, "medium")
 
 // The other two kinds of file over the same stretch.
 static void BM_VideoOtherFormats(benchmark::State& state, const char* file) {
-    Export(state, file, "main.1", "main.4", "veryfast");
+    Export(state, file, "main.1", "main.4", VideoOptions{}.H264Preset);
 }
 BENCHMARK_CAPTURE(BM_VideoOtherFormats, webm, "trox-bench.webm")
     ->Iterations(1)

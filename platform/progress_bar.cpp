@@ -41,8 +41,10 @@ void ProgressBar::End() {
 void ProgressBar::Draw(bool done) {
     const double elapsed = static_cast<double>(SteadyTime().Now() - StartedAt) / Second;
     const uint64_t rendered = Frame - FirstFrame;
+    // Show seconds a second, once there is a second to tell it by (the first frames after a
+    // seek or a start would give wild numbers).
     const double speed =
-        elapsed > 0 ? static_cast<double>(rendered) / 70.0 / elapsed : 0; // show seconds a second
+        elapsed >= 1 || (done && elapsed > 0) ? static_cast<double>(rendered) / 70.0 / elapsed : 0;
     char shown[32], left[48] = "";
     PrintTime(shown, sizeof shown, Frame / 70);
     std::fprintf(stderr, "\r");
@@ -64,6 +66,8 @@ void ProgressBar::Draw(bool done) {
             std::snprintf(left, sizeof left, "  %s left", time);
         }
     }
-    std::fprintf(stderr, "frame %" PRIu64 "  %s  %.1fx%s   ", Frame, shown, speed, left);
+    char pace[32] = "-";
+    if (speed > 0) std::snprintf(pace, sizeof pace, "%.1fx", speed);
+    std::fprintf(stderr, "frame %" PRIu64 "  %s  %s%s   ", Frame, shown, pace, left);
     std::fflush(stderr);
 }
