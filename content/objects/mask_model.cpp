@@ -68,11 +68,11 @@ double Material(double u, double y) {
 // How far the face stands out of the cylinder at (X, Y), X as seen from the front.
 double Relief(double x, double y) {
     const double ax = std::abs(x);
-    // The nose: a ridge from between the brows to a tip 22 pixels high above the upper lip,
+    // The nose: a ridge from between the brows to a tip 24 pixels high above the upper lip,
     // widening on the way, with its wings beside the tip.
     const double along = std::clamp((y + 16) / 28, 0.0, 1.0);
-    double ridge = 3 + 19 * std::pow(along, 1.3);
-    if (y > 12) ridge = 22 * std::exp(-Sqr((y - 12) / 3.2));
+    double ridge = 3 + 21 * std::pow(along, 1.3);
+    if (y > 12) ridge = 24 * std::exp(-Sqr((y - 12) / 3.2));
     if (y < -16) ridge = 3 * std::exp(-Sqr((y + 16) / 4));
     const double across = std::max(0.0, 1 - ax / (3.5 + 4.5 * along));
     const double nose = ridge * across * across * (3 - 2 * across);

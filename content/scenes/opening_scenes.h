@@ -30,7 +30,9 @@ void DrawDoeFrame(Object3D& doe, uint32_t frameCount, int32_t sceneFrame, LogoLa
 // palette (Lit true: the stone texture lit by the lighting map): the wizard's room in a page of
 // its own, the lighting map in Page3, the stone in Page2, the mask loaded.
 void SetUpMaskScenes(Object3D& mask, bool lit);
-// One frame of scene 6 or 7 at the show's FrameCount (the mask complete, hanging at its place).
-void DrawMaskFrame(Object3D& mask, uint32_t frameCount, bool lit);
+// One frame of scene 6 or 7 at the show's FrameCount, the mask hanging at its place. Build is
+// the FaceFraction of the build-up (Row / 63 of the order position that builds the mask; 1 the
+// mask complete); while it builds, scene 6 also draws its shutter at the same level.
+void DrawMaskFrame(Object3D& mask, uint32_t frameCount, bool lit, double build = 1.0);
 
 } // namespace content

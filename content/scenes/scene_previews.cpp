@@ -99,6 +99,19 @@ void WriteScenePreviews(const std::filesystem::path& dir) {
         FreeObject(mask);
         WriteSheet(dir / (lit ? "scene-mask-lit.png" : "scene-mask.png"), frames);
     }
+    // The mask building up face by face through its order position (FaceFraction Row / 63),
+    // behind the opening shutter in scene 6 (left) and lit in scene 7 (right), a row about every
+    // five frames.
+    frames.clear();
+    for (const int row : {6, 16, 26, 36, 46, 56}) {
+        for (const bool lit : {false, true}) {
+            SetUpMaskScenes(mask, lit);
+            DrawMaskFrame(mask, static_cast<uint32_t>(300 + 5 * row), lit, row / 63.0);
+            frames.push_back(CaptureStage());
+            FreeObject(mask);
+        }
+    }
+    WriteSheet(dir / "scene-mask-build.png", frames);
 
     // Main scene 8: each object turning, in Gouraud shading (left) and with the alternating
     // colour banks from position 55 on (right).
