@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -132,6 +133,33 @@ TEST_F(ContentFonts, FilesAreWellFormedWithTheGlyphSetAndTheRamp) {
             EXPECT_GT(Brightness(font->Palette[i]), Brightness(font->Palette[i - 1]))
                 << "entry " << i;
         }
+    }
+}
+
+// The rows of a glyph that hold ink, from the first to the last.
+int InkHeight(const FontFile& font, char code) {
+    int top = font.Rows, bottom = -1;
+    for (const Glyph& glyph : font.Glyphs)
+        if (glyph.Code == uint8_t(code))
+            for (size_t i = 0; i < glyph.Pixels.size(); ++i)
+                if (glyph.Pixels[i]) {
+                    const int row = int(i % size_t(font.Rows));
+                    top = std::min(top, row), bottom = std::max(bottom, row);
+                }
+    return bottom - top + 1;
+}
+
+TEST_F(ContentFonts, FontsUseTheHeightTheirScenesAllow) {
+    // Both fonts are drawn at most 30 rows tall; within that their capitals stand at least 18
+    // pixels high, so that the titles and credits read at a glance (a size rule that shrank a
+    // font to fit a text would show here).
+    for (const FontFile* font : {&opening_, &main_}) {
+        SCOPED_TRACE(font == &opening_ ? "font4.fnt" : "qim.fnt");
+        EXPECT_LE(font->Rows, 30);
+        for (char capital : {'H', 'E', 'T'})
+            EXPECT_GE(InkHeight(*font, capital), 18) << capital;
+        // Lower case with descenders still fits inside the rows.
+        EXPECT_LE(InkHeight(*font, 'g'), font->Rows);
     }
 }
 

@@ -6,14 +6,63 @@
 
 #include "assets/font.h"
 #include "assets/vesa_text.h"
+#include "base/random.h"
 #include "base/tables.h"
 #include "content/scenes/stage.h"
+#include "effects/blur_zoom.h"
+#include "effects/palette_effects.h"
+#include "effects/ripple_scroll.h"
 #include "effects/rotozoom.h"
 #include "engine3d/renderer.h"
 #include "graphics/palette.h"
 #include "graphics/vesa.h"
 
 namespace content {
+
+void SetUpGreetsScene(FontRecord& font) {
+    LoadStageFont(font, "qim.fnt", 0);
+    for (int i = 0; i < 64; ++i) {
+        const auto v = static_cast<uint8_t>(2 * i);
+        FadeTo[static_cast<size_t>(i)] = {v, v, v};
+        FadeFrom[static_cast<size_t>(i)] = {v, 0, 0};
+        SetColor(static_cast<uint8_t>(i), v, v, static_cast<uint8_t>(i));
+    }
+    ClearPage(Page1);
+    ClearPage(Page3);
+    ClearPage(Page2);
+}
+
+void DrawGreetsFrame(const FontRecord& font, const std::string& word, uint16_t frameCount,
+                     uint8_t level) {
+    if (!word.empty())
+        DrawText(static_cast<int16_t>(160 - TextWidth(word, font) / 2), 90, word, font, Page1, true,
+                 0);
+    RippleCopy(frameCount, Page1, Page2);
+    CrossFadePalette(level);
+    CopyPage(Page2, Screen);
+    BlurPage(Page2);
+    ZoomPage(Page2, Page1, 120, 160, 100);
+}
+
+void SetUpScatteredWords(const FontRecord& font) {
+    RandomSeed = 10;
+    SetFontPalette(font, 32, 1.0);
+}
+
+void DrawScatteredWordsPass(const FontRecord& font, const std::vector<std::string>& pool) {
+    ClearPage(Page3);
+    Random(130);
+    const auto x = static_cast<int16_t>(Random(319));
+    const auto y = static_cast<int16_t>(Random(169) + 2);
+    const uint16_t k = Random(static_cast<uint16_t>(pool.size()));
+    // The show draws unclipped; the stage clips, so that a long word at the right edge cannot run
+    // past the page.
+    DrawText(x, y, pool[k], font, Page1, true, 0);
+    DiagonalBlurPage(Page1);
+    CopyPage(Page1, Screen);
+    ZoomPage(Page1, Page2, 120, 160, 100);
+    CopyPage(Page2, Page1);
+}
 
 void SetUpObjectsScene() {
     ClearPage(Page1);

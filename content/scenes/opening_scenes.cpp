@@ -36,6 +36,21 @@ void DrawTitleScrollFrame(int16_t scroll) {
     CopyPageBlock(Page3, Screen, 5200, 13000);
 }
 
+void SetUpLogoScene(FontRecord& font) {
+    ClearPage(Page1);
+    ClearPage(Page3);
+    LoadStageFont(font, "font4.fnt", 64);
+    LoadStagePicture(Page3, "zembre.pcx", 64, 0);
+    SetFontPalette(font, 16, 1.0);
+}
+
+void DrawLogoFrame(const FontRecord& font, bool an, bool production) {
+    CopyPage(Page3, Page1);
+    if (an) DrawText(145, 1, "An", font, Page1, false, 0);
+    if (production) DrawText(105, 170, "Production", font, Page1, false, 0);
+    CopyPage(Page1, Screen);
+}
+
 void SetUpDoeScene(Object3D& doe) {
     ClearPage(Page1);
     ClearPage(Page2);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "assets/font.h"
 #include "engine3d/object3d.h"
 
 namespace content {
@@ -13,6 +14,13 @@ namespace content {
 void SetUpTitleScroll();
 // One frame of scene 2: the strip window at Scroll copied through Page3 into the screen band.
 void DrawTitleScrollFrame(int16_t scroll);
+
+// Scene 3's set-up: the logo in Page3 with its palette, the opening font loaded with colour base
+// 64 and its colours set.
+void SetUpLogoScene(FontRecord& font);
+// One frame of scene 3: the logo, with "An" over it and "Production" under it as the music
+// brings them in, shown on the Screen.
+void DrawLogoFrame(const FontRecord& font, bool an, bool production);
 
 // The logo layer of a doe frame: the logo as it is, zoomed towards the viewer, or gone.
 struct LogoLayer {

@@ -24,40 +24,20 @@ void WriteSheet(const std::filesystem::path& path, const std::vector<RgbImage>& 
 }
 
 // Credit lines of the kind the closing part scrolls (names and parties are the show's own).
-const std::vector<std::string> SampleCredits = {"\"TROX\"",
-                                                "BY",
-                                                "ZEMBRE",
-                                                "",
-                                                "-----",
-                                                "",
-                                                "THE PARTY 1996",
-                                                "Demo",
-                                                "",
-                                                "-----",
-                                                "",
-                                                "Code:",
-                                                "Qim",
-                                                "",
-                                                "Music:",
-                                                "Seele",
-                                                "",
-                                                "Art:",
-                                                "Wizard",
-                                                "",
-                                                "Misc.",
-                                                "QIM",
-                                                "",
-                                                "-----",
-                                                "",
-                                                "GREETS:",
-                                                "NEW WORLD ORDER",
-                                                "DOMINATION",
-                                                "EXTREME",
-                                                "ANARCHY",
-                                                "GOOD",
-                                                "EVIL",
-                                                "THOUGHT",
-                                                "FEAR"};
+const std::vector<std::string> SampleCredits = {
+    "\"TROX\"", "BY",      "ZEMBRE", "",     "-----",   "",        "THE PARTY 1996",
+    "Demo",     "",        "-----",  "",     "Code:",   "Qim",     "",
+    "Music:",   "Seele",   "",       "Art:", "Wizard",  "",        "Misc.",
+    "QIM",      "",        "-----",  "",     "GREETS:", "WIZARDS", "DOMINATION",
+    "EXTREME",  "ANARCHY", "GOOD",   "EVIL", "THOUGHT", "FEAR"};
+
+// Words of the kind the main part's word table holds: the greeting (in capitals) and the pool the
+// scattered words are drawn from.
+const std::vector<std::string> SampleGreets = {"GREETS", "GO", "TO", "ANARCHY", "DOMINATION"};
+const std::vector<std::string> SampleWordPool = {
+    "Zembre", "Trox",  "New World Order", "Domination", "Extreme", "Anarchy", "Good", "Evil",
+    "Wizard", "1996",  "Thought",         "Qim",        "Seele",   "Dragon",  "Fear", "God",
+    "Hate",   "Marko", "Jussi",           "Ville"};
 
 } // namespace
 
@@ -73,6 +53,17 @@ void WriteScenePreviews(const std::filesystem::path& dir) {
         frames.push_back(CaptureStage());
     }
     WriteSheet(dir / "scene-title-scroll.png", frames);
+
+    // Opening scene 3: the logo alone, with "An", and with both words.
+    frames.clear();
+    FontRecord openingFont;
+    SetUpLogoScene(openingFont);
+    for (const auto& [an, production] :
+         {std::pair{false, false}, {true, false}, {true, true}, {false, true}}) {
+        DrawLogoFrame(openingFont, an, production);
+        frames.push_back(CaptureStage());
+    }
+    WriteSheet(dir / "scene-logo.png", frames);
 
     // Opening scene 4: the doe under the logo, while the logo flies away, and alone.
     frames.clear();
@@ -130,6 +121,31 @@ void WriteScenePreviews(const std::filesystem::path& dir) {
         WriteSheet(dir / ("scene-objects-" + std::filesystem::path(name).stem().string() + ".png"),
                    frames);
     }
+
+    // Main scene 3: each greeting word rippling with its trail, the colour pulse loud and quiet.
+    frames.clear();
+    FontRecord mainFont;
+    SetUpGreetsScene(mainFont);
+    uint16_t frame = 0;
+    for (const std::string& word : SampleGreets) {
+        for (int i = 0; i < 40; ++i, ++frame)
+            DrawGreetsFrame(mainFont, word, frame, frame % 10 < 3 ? 63 : 8);
+        frames.push_back(CaptureStage());
+    }
+    for (int i = 0; i < 30; ++i, ++frame)
+        DrawGreetsFrame(mainFont, "", frame, 8);
+    frames.push_back(CaptureStage());
+    WriteSheet(dir / "scene-greets.png", frames);
+
+    // Main scene 7: the scattered words streaking, after a few passes and after many.
+    frames.clear();
+    ClearPage(Page1);
+    SetUpScatteredWords(mainFont);
+    for (int pass = 1; pass <= 120; ++pass) {
+        DrawScatteredWordsPass(mainFont, SampleWordPool);
+        if (pass == 3 || pass == 12 || pass == 40 || pass == 120) frames.push_back(CaptureStage());
+    }
+    WriteSheet(dir / "scene-words.png", frames);
 
     // The closing credits over the picture.
     frames.clear();
