@@ -8,6 +8,7 @@
 
 #include "show/programme.h"
 #include "sound/module_player.h"
+#include "support/s3m_builder.h"
 #include "support/show_runner.h"
 #include "support/timeline_reader.h"
 
@@ -19,12 +20,13 @@ struct PlayedRow {
     unsigned Row = 0;
 };
 
-// The position and row heard at every frame of Module, stepping the player 630 samples (1/70 s
-// at 44100 Hz) a frame from its start, as the show plays it.
-std::vector<PlayedRow> HeardRows(const std::string& module, bool setPosition, size_t frames) {
+// The position and row heard at every frame of the module file Module, stepping the player 630
+// samples (1/70 s at 44100 Hz) a frame from its start, as the show plays it.
+std::vector<PlayedRow> HeardRows(const std::filesystem::path& module, bool setPosition,
+                                 size_t frames) {
     ModuleData data;
-    data.Name = module;
-    data.Bytes = ReadFile(DefaultShowData() / module);
+    data.Name = module.filename().string();
+    data.Bytes = ReadFile(module);
     data.Cells = ReadS3mCells(data.Bytes);
     ModulePlayer player(44100);
     EXPECT_TRUE(player.Play(data)) << module;
@@ -96,7 +98,7 @@ const ModuleScene MainScenes[] = {
 // the first pass whose row met its end test. A pass reads the player in the last frame it
 // shows, so at the frame before its line (frames shown so far).
 void CheckModuleScenes(const std::vector<TimelineScene>& scenes, const char* firstScene,
-                       const std::string& module, bool setPosition,
+                       const std::filesystem::path& module, bool setPosition,
                        std::span<const ModuleScene> table) {
     const TimelineScene* first = FindScene(scenes, firstScene);
     ASSERT_NE(first, nullptr) << firstScene;
@@ -143,8 +145,37 @@ TEST(Score, TheScenesRunInTheProgrammeOrderOneAfterAnother) {
 
 TEST(Score, ModuleScenesEndOnTheRowTheirEndTestGives) {
     const std::vector<TimelineScene>& scenes = WholeShow().Scenes;
-    CheckModuleScenes(scenes, "opening.2", "seele.s3m", true, OpeningScenes);
-    CheckModuleScenes(scenes, "main.1", "just.s3m", true, MainScenes);
+    CheckModuleScenes(scenes, "opening.2", DefaultShowData() / "seele.s3m", true, OpeningScenes);
+    CheckModuleScenes(scenes, "main.1", DefaultShowData() / "just.s3m", true, MainScenes);
+}
+
+TEST(Score, OpeningScenesFollowAnyModuleThatReachesTheirPositions) {
+    // Another tempo, a row of three ticks, and a jump from position 2 straight to position 4:
+    // the title scroll then ends at the first frame of position 4.
+    TestModule module;
+    module.Speed = 3;
+    module.Tempo = 150;
+    module.Patterns = {{{.Row = 0, .Channel = 2, .Note = 0x40, .Instrument = 1}},
+                       {{.Row = 0, .Channel = 2, .Note = 0x40, .Instrument = 1},
+                        {.Row = 40, .Channel = 0, .Command = 2, .Info = 4}}};
+    module.Orders.assign(24, 0);
+    module.Orders[2] = 1;
+    const auto dir = FreshFolder("other-module");
+    for (const auto& entry : std::filesystem::directory_iterator(DefaultShowData()))
+        std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+    WriteFile(dir / "seele.s3m", BuildS3m(module));
+    const auto timeline = dir / "timeline.txt";
+    const ShowRun run = RunShow({"--data", dir.string(), "--offline", "--until", "opening.8",
+                                 "--timeline", timeline.string(), "--timeline-frames"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const std::vector<TimelineScene> scenes = TimelineScenes(ReadTimeline(timeline));
+    CheckModuleScenes(scenes, "opening.2", dir / "seele.s3m", true, OpeningScenes);
+    const TimelineScene* scroll = FindScene(scenes, "opening.2");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->End.Position, 4u);
+    EXPECT_EQ(scroll->End.Row, 0u);
+    for (const TimelineLine& pass : scroll->Passes)
+        EXPECT_NE(pass.Position, 3u) << pass.Frame;
 }
 
 TEST(Score, TimedScenesLastTheirFrameCounts) {
@@ -167,6 +198,34 @@ TEST(Score, TimedScenesLastTheirFrameCounts) {
     // The main part and the closing part start their clocks at 0.
     EXPECT_EQ(FindScene(scenes, "main.1")->Begin.FrameCount, 0u);
     EXPECT_EQ(FindScene(scenes, "closing.credits")->Begin.FrameCount, 0u);
+}
+
+TEST(Score, TheClosingPartRunsOnFramesAloneWithoutAskingThePlayer) {
+    // The timeline carries the player state last fetched: through the closing part it stays
+    // what it was when the part began, while the closing module plays on underneath.
+    const std::vector<TimelineScene>& scenes = WholeShow().Scenes;
+    const TimelineScene* credits = FindScene(scenes, "closing.credits");
+    ASSERT_NE(credits, nullptr);
+    for (const char* id : {"closing.credits", "closing.fades", "closing.title"}) {
+        const TimelineScene* scene = FindScene(scenes, id);
+        ASSERT_NE(scene, nullptr) << id;
+        for (const TimelineLine& pass : scene->Passes) {
+            ASSERT_EQ(pass.Position, credits->Begin.Position) << id << " frame " << pass.Frame;
+            ASSERT_EQ(pass.Row, credits->Begin.Row) << id << " frame " << pass.Frame;
+        }
+    }
+    // Every pass of the fades and of the title's fades shows one frame; the title's hold is
+    // one pass of 631.
+    for (const char* id : {"closing.fades", "closing.title"}) {
+        const TimelineScene* scene = FindScene(scenes, id);
+        uint64_t frame = scene->Begin.Frame;
+        for (const TimelineLine& pass : scene->Passes) {
+            EXPECT_TRUE(pass.Frame - frame == 1 || pass.Frame - frame == 631)
+                << id << " frame " << pass.Frame;
+            frame = pass.Frame;
+        }
+    }
+    EXPECT_NE(WholeShow().Output.find("Have a nice withdrawl..."), std::string::npos);
 }
 
 namespace {
@@ -234,6 +293,27 @@ TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
           {"opening.6", Expect::OnePass},
           {"opening.7", Expect::OnePass},
           {"opening.8", Expect::Skipped}}},
+        {"in the water kaleidoscope",
+         true,
+         "opening.5",
+         200,
+         {{"opening.5", Expect::EndsAtKey},
+          {"opening.6", Expect::OnePass},
+          {"opening.7", Expect::OnePass},
+          {"opening.8", Expect::Skipped}}},
+        {"in the shutter's opening, position 15",
+         true,
+         "opening.6",
+         30,
+         {{"opening.6", Expect::EndsAtKey},
+          {"opening.7", Expect::OnePass},
+          {"opening.8", Expect::Skipped}}},
+        {"in the flight into the room", true, "opening.8", 50, {{"opening.8", Expect::EndsAtKey}}},
+        {"in the credits: the fades and the title page keep their length",
+         true,
+         "closing.credits",
+         700,
+         {{"closing.credits", Expect::EndsAtKey}}},
         {"without /B", false, "main.1", 30, {}},
     };
     for (const KeyCase& c : cases) {
