@@ -10,9 +10,11 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/fonts/fonts.h"
+#include "show/closing/credit_lines.h"
 
 namespace {
 
@@ -182,17 +184,18 @@ TEST_F(ContentFonts, MainFontScrollsWithoutTrailsAndContinuesItsRamp) {
 }
 
 TEST_F(ContentFonts, MainFontTextsFitTheirLines) {
-    // Credit lines are centred on column 530 of the 640-wide screen.
-    for (const char* line :
-         {"\"TROX\"", "BY", "ZEMBRE", "-----", "Demo", "Code:", "Music:", "Art:", "Misc.", "QIM",
-          "GREETS:", "SEE YOU AT", "THE PARTY 1996", "ASSEMBLY '96"})
-        EXPECT_LE(Width(main_, line), 210) << line;
+    // The closing part's credit lines are centred on column 530 of the 640-wide screen, beside the
+    // picture: each stays within about 210 pixels. The title page's lines are centred on the
+    // whole screen.
+    for (std::string_view line : CreditLines)
+        EXPECT_LE(Width(main_, std::string(line)), 210) << line;
+    for (std::string_view line : TitleLines)
+        EXPECT_LE(Width(main_, std::string(line)), 600) << line;
     // Word table entries are drawn across the 320-wide page.
     for (const char* word :
          {"GREETS", "GO", "TO", "Zembre", "Trox", "New World Order", "Domination", "Extreme",
           "Anarchy", "Good", "Evil", "1996", "Thought", "Qim", "Fear", "God", "Hate"})
         EXPECT_LE(Width(main_, word), 320) << word;
-    EXPECT_LE(Width(main_, "All Rights Reserved"), 640);
 }
 
 } // namespace

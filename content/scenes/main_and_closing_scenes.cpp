@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "assets/font.h"
-#include "assets/vesa_text.h"
 #include "base/random.h"
 #include "base/tables.h"
 #include "content/scenes/stage.h"
@@ -16,6 +15,7 @@
 #include "engine3d/renderer.h"
 #include "graphics/palette.h"
 #include "graphics/vesa.h"
+#include "show/closing/credits_drawing.h"
 
 namespace content {
 
@@ -95,7 +95,7 @@ void DrawObjectsFrame(Object3D& object, uint32_t frameCount, bool mode8) {
     CopyPage(Page1, Screen);
 }
 
-void DrawCreditsFrame(const std::vector<std::string>& lines, uint16_t scrollPos) {
+void DrawCreditsFrame(uint16_t scrollPos) {
     FontRecord font;
     LoadStageFont(font, "qim.fnt", 239);
     InitVesa();
@@ -105,13 +105,15 @@ void DrawCreditsFrame(const std::vector<std::string>& lines, uint16_t scrollPos)
     if (scrollPos < 127) SetPaletteTone(240, 0, static_cast<uint8_t>(scrollPos / 2), 0);
     const int colourPos = std::min<int>(scrollPos, 254);
     if (colourPos > 127) SetPaletteTone(240, static_cast<uint8_t>(2 * (colourPos - 128)), 63, 0);
-    const int lastLine = scrollPos / 45;
-    const int firstLine = scrollPos < 520 ? 1 : std::max(1, (scrollPos - 520) / 45);
-    for (int n = firstLine; n <= lastLine && n <= static_cast<int>(lines.size()); ++n) {
-        const std::string& text = lines[static_cast<size_t>(n - 1)];
-        VesaDrawTextRows(static_cast<int16_t>(530 - TextWidth(text, font) / 2),
-                         static_cast<int16_t>(45 * n + 480 - scrollPos), text, font, true);
-    }
+    DrawCreditLines(scrollPos, font);
+}
+
+void DrawClosingTitle() {
+    FontRecord font;
+    LoadStageFont(font, "qim.fnt", 239);
+    InitVesa();
+    SetFontPalette(font, 16, 1.0);
+    DrawTitleLines(font);
 }
 
 } // namespace content

@@ -37,8 +37,10 @@ void SetUpObjectsScene();
 void DrawObjectsFrame(Object3D& object, uint32_t frameCount, bool mode8);
 
 // The closing part on the 640 x 480 screen at credits scroll position ScrollPos (the picture
-// in full colour once ScrollPos passes 254): the picture, then every credit line the pass
-// draws. Lines are the credit table, line n showing Lines[n - 1].
-void DrawCreditsFrame(const std::vector<std::string>& lines, uint16_t scrollPos);
+// in full colour once ScrollPos passes 254): the picture, then the show's credit lines that the
+// pass draws.
+void DrawCreditsFrame(uint16_t scrollPos);
+// The closing part's title page, its colours fully in.
+void DrawClosingTitle();
 
 } // namespace content

@@ -23,14 +23,6 @@ void WriteSheet(const std::filesystem::path& path, const std::vector<RgbImage>& 
         throw std::runtime_error("cannot write " + path.string());
 }
 
-// Credit lines of the kind the closing part scrolls (names and parties are the show's own).
-const std::vector<std::string> SampleCredits = {
-    "\"TROX\"", "BY",      "ZEMBRE", "",     "-----",   "",        "THE PARTY 1996",
-    "Demo",     "",        "-----",  "",     "Code:",   "Qim",     "",
-    "Music:",   "Seele",   "",       "Art:", "Wizard",  "",        "Misc.",
-    "QIM",      "",        "-----",  "",     "GREETS:", "WIZARDS", "DOMINATION",
-    "EXTREME",  "ANARCHY", "GOOD",   "EVIL", "THOUGHT", "FEAR"};
-
 // Words of the kind the main part's word table holds: the greeting (in capitals) and the pool the
 // scattered words are drawn from.
 const std::vector<std::string> SampleGreets = {"GREETS", "GO", "TO", "ANARCHY", "DOMINATION"};
@@ -147,12 +139,14 @@ void WriteScenePreviews(const std::filesystem::path& dir) {
     }
     WriteSheet(dir / "scene-words.png", frames);
 
-    // The closing credits over the picture.
+    // The closing credits over the picture, then the title page.
     frames.clear();
-    for (const int pos : {200, 700, 1300, 1700}) {
-        DrawCreditsFrame(SampleCredits, static_cast<uint16_t>(pos));
+    for (const int pos : {200, 700, 1300, 1700, 2250}) {
+        DrawCreditsFrame(static_cast<uint16_t>(pos));
         frames.push_back(CaptureStage());
     }
+    DrawClosingTitle();
+    frames.push_back(CaptureStage());
     WriteSheet(dir / "scene-credits.png", frames);
     InitGraphics();
 }
