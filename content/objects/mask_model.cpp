@@ -276,16 +276,15 @@ Chart LayOutChart() {
         auto lengthAt = [&](double angle) {
             const double t = (angle - angles.front()) / turn * Samples;
             const double whole = std::floor(t / Samples);
-            const double k = t - whole * Samples;
+            const double k = std::clamp(t - whole * Samples, 0.0, double(Samples));
             const size_t i = std::min(size_t(k), size_t(Samples - 1));
             return whole * perimeter + lengths[i] + (k - double(i)) * (lengths[i + 1] - lengths[i]);
         };
         auto angleAt = [&](double length) {
             const double whole = std::floor(length / perimeter);
-            const double l = length - whole * perimeter;
-            const size_t i =
-                size_t(std::upper_bound(lengths.begin(), lengths.end(), l) - lengths.begin()) - 1;
-            const size_t j = std::min(i, size_t(Samples - 1));
+            const double l = std::clamp(length - whole * perimeter, 0.0, perimeter);
+            const auto above = std::upper_bound(lengths.begin() + 1, lengths.end(), l);
+            const size_t j = std::min(size_t(above - lengths.begin()) - 1, size_t(Samples - 1));
             const double f = (l - lengths[j]) / std::max(1e-9, lengths[j + 1] - lengths[j]);
             return angles.front() + turn * (whole + (double(j) + f) / Samples);
         };
