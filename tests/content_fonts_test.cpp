@@ -15,6 +15,7 @@
 
 #include "content/fonts/fonts.h"
 #include "show/closing/credit_lines.h"
+#include "show/main/word_table.h"
 
 namespace {
 
@@ -192,10 +193,8 @@ TEST_F(ContentFonts, MainFontTextsFitTheirLines) {
     for (std::string_view line : TitleLines)
         EXPECT_LE(Width(main_, std::string(line)), 600) << line;
     // Word table entries are drawn across the 320-wide page.
-    for (const char* word :
-         {"GREETS", "GO", "TO", "Zembre", "Trox", "New World Order", "Domination", "Extreme",
-          "Anarchy", "Good", "Evil", "1996", "Thought", "Qim", "Fear", "God", "Hate"})
-        EXPECT_LE(Width(main_, word), 320) << word;
+    for (std::string_view word : WordTable)
+        EXPECT_LE(Width(main_, std::string(word)), 320) << word;
 }
 
 } // namespace

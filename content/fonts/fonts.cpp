@@ -8,12 +8,15 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "content/fonts/fnt_file.h"
 #include "content/fonts/glyph_raster.h"
 #include "platform/png_file.h"
+#include "show/closing/credit_lines.h"
+#include "show/main/word_table.h"
 
 namespace content {
 namespace {
@@ -139,6 +142,20 @@ FontRecipe OpeningFontRecipe() {
             [](double t) { return 1.0 - 0.45 * std::clamp(t, 0.0, 1.2); }};
 }
 
+// The show's own texts in the main font: the credit lines beside the closing picture (centred on
+// column 530 of the 640-wide screen, so about 210 pixels each), the title page's lines across
+// that screen, and the main part's words across the 320-wide page.
+std::vector<std::pair<std::string, int>> MainFontWidthLimits() {
+    std::vector<std::pair<std::string, int>> limits;
+    for (std::string_view line : CreditLines)
+        if (!line.empty()) limits.emplace_back(line, 210);
+    for (std::string_view line : TitleLines)
+        limits.emplace_back(line, 600);
+    for (std::string_view word : WordTable)
+        limits.emplace_back(word, 320);
+    return limits;
+}
+
 // qim.fnt: the main part's words and the closing credits, in chrome; a geometric sans of the
 // eighties' chrome lettering (URW's Avant Garde Gothic), squeezed a little so that the credit
 // lines keep their width at a taller size; 16 shades of steel blue to near white, continued by
@@ -150,12 +167,7 @@ FontRecipe MainFontRecipe() {
             0.86,
             30,
             true,
-            {{"\"TROX\"", 210},
-             {"SEE YOU AT", 210},
-             {"All Rights Reserved", 320},
-             {"New World Order", 300},
-             {"THE PARTY 1996", 196},
-             {"ASSEMBLY '96", 210}},
+            MainFontWidthLimits(),
             {{0.0, {3, 4, 16}},
              {0.18, {8, 14, 36}},
              {0.36, {22, 36, 56}},

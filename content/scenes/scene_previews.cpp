@@ -10,6 +10,7 @@
 #include "content/scenes/stage.h"
 #include "engine3d/object3d.h"
 #include "graphics/surface.h"
+#include "show/main/word_table.h"
 
 namespace content {
 namespace {
@@ -23,13 +24,14 @@ void WriteSheet(const std::filesystem::path& path, const std::vector<RgbImage>& 
         throw std::runtime_error("cannot write " + path.string());
 }
 
-// Words of the kind the main part's word table holds: the greeting (in capitals) and the pool the
-// scattered words are drawn from.
-const std::vector<std::string> SampleGreets = {"GREETS", "GO", "TO", "ANARCHY", "DOMINATION"};
-const std::vector<std::string> SampleWordPool = {
-    "Zembre", "Trox",  "New World Order", "Domination", "Extreme", "Anarchy", "Good", "Evil",
-    "Wizard", "1996",  "Thought",         "Qim",        "Seele",   "Dragon",  "Fear", "God",
-    "Hate",   "Marko", "Jussi",           "Ville"};
+// The main part's greeting and the pool its scattered words are drawn from, as the show holds
+// them.
+std::vector<std::string> WordRows(int first, int count) {
+    std::vector<std::string> words;
+    for (int row = first; row < first + count; ++row)
+        words.emplace_back(WordTable[static_cast<size_t>(row)]);
+    return words;
+}
 
 } // namespace
 
@@ -119,7 +121,7 @@ void WriteScenePreviews(const std::filesystem::path& dir) {
     FontRecord mainFont;
     SetUpGreetsScene(mainFont);
     uint16_t frame = 0;
-    for (const std::string& word : SampleGreets) {
+    for (const std::string& word : WordRows(0, 5)) {
         for (int i = 0; i < 40; ++i, ++frame)
             DrawGreetsFrame(mainFont, word, frame, frame % 10 < 3 ? 63 : 8);
         frames.push_back(CaptureStage());
@@ -133,8 +135,9 @@ void WriteScenePreviews(const std::filesystem::path& dir) {
     frames.clear();
     ClearPage(Page1);
     SetUpScatteredWords(mainFont);
+    const std::vector<std::string> pool = WordRows(WordPoolFirst, WordPoolRows);
     for (int pass = 1; pass <= 120; ++pass) {
-        DrawScatteredWordsPass(mainFont, SampleWordPool);
+        DrawScatteredWordsPass(mainFont, pool);
         if (pass == 3 || pass == 12 || pass == 40 || pass == 120) frames.push_back(CaptureStage());
     }
     WriteSheet(dir / "scene-words.png", frames);
