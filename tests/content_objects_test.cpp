@@ -226,6 +226,7 @@ TEST_F(ContentObjects, DoeStandsOnItsLegsAtTheScenesMiddleAngle) {
 // from the screen centre of the object.
 struct Silhouette {
     std::vector<std::array<double, 2>> Pixels; // (up, across) of every pixel the mask covers
+    std::vector<char> Covered;                 // 320 x 200, row by row
     double Top = -1e9, Bottom = 1e9;
     double Height() const { return Top - Bottom; }
     // The across extent of the band of rows within 1.5 pixels of Up.
@@ -266,7 +267,8 @@ Silhouette SilhouetteOf(const ObjectData& object, const content::PreviewView& vi
         faces.push_back({f[0], f[1], f[2]});
     const auto [up, across] = FaceAxes(view);
     Silhouette silhouette;
-    std::vector<char> covered(320 * 200, 0);
+    std::vector<char>& covered = silhouette.Covered;
+    covered.assign(320 * 200, 0);
     content::RasteriseFaces(LoadedPositions(object), faces, faces.size(), view,
                             [&](int, int x, int y, double) { covered[size_t(y * 320 + x)] = 1; });
     for (int y = 0; y < 200; ++y)
@@ -278,6 +280,46 @@ Silhouette SilhouetteOf(const ObjectData& object, const content::PreviewView& vi
             silhouette.Bottom = std::min(silhouette.Bottom, Dot(p, up));
         }
     return silhouette;
+}
+
+// The holes of a silhouette: the regions it leaves uncovered that the outside cannot reach,
+// each with its area in pixels and its middle in the face's axes (up, across).
+struct Hole {
+    int Area = 0;
+    double Up = 0, Across = 0;
+};
+std::vector<Hole> HolesOf(const Silhouette& s, const content::PreviewView& view) {
+    const auto [up, across] = FaceAxes(view);
+    std::vector<int> region(320 * 200, -1); // -1 unvisited, 0 outside, n hole n
+    auto flood = [&](int x0, int y0, int label) {
+        int area = 0;
+        double sumUp = 0, sumAcross = 0;
+        std::vector<std::array<int, 2>> stack{{x0, y0}};
+        while (!stack.empty()) {
+            const auto [x, y] = stack.back();
+            stack.pop_back();
+            if (x < 0 || y < 0 || x >= 320 || y >= 200) continue;
+            const size_t i = size_t(y * 320 + x);
+            if (region[i] != -1 || s.Covered[i]) continue;
+            region[i] = label;
+            ++area;
+            const Vec p{x + 0.5 - view.CentreX, y + 0.5 - view.CentreY, 0};
+            sumUp += Dot(p, up);
+            sumAcross += Dot(p, across);
+            stack.insert(stack.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+        }
+        return Hole{area, sumUp / std::max(area, 1), sumAcross / std::max(area, 1)};
+    };
+    for (int x = 0; x < 320; ++x)
+        flood(x, 0, 0), flood(x, 199, 0);
+    for (int y = 0; y < 200; ++y)
+        flood(0, y, 0), flood(319, y, 0);
+    std::vector<Hole> holes;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (region[size_t(y * 320 + x)] == -1 && !s.Covered[size_t(y * 320 + x)])
+                holes.push_back(flood(x, y, int(holes.size()) + 1));
+    return holes;
 }
 
 TEST_F(ContentObjects, MaskReadsAsAFaceAtEveryTiltOfItsScenes) {
@@ -303,6 +345,37 @@ TEST_F(ContentObjects, MaskReadsAsAFaceAtEveryTiltOfItsScenes) {
         EXPECT_LT(chin, 0.5 * brow);
         EXPECT_LT(chin, 0.5 * cheeks);
     }
+}
+
+TEST_F(ContentObjects, MaskShowsTwoEyesOverASmallerMouthWhileFacingTheViewer) {
+    // Wherever the swing turns the face less than about 17 degrees from the viewer, at every
+    // tilt, it shows three holes: two eyes above the middle, one on each side, and under them
+    // a mouth clearly smaller than either eye, so that the holes read as a face's features
+    // rather than three alike holes in a disc.
+    const ObjectData& mask = Get("mask.o3d");
+    int views = 0;
+    for (const content::PreviewView& view : content::HangingMaskViews(13)) {
+        if (std::abs(view.AngleY - 461) > 30) continue;
+        SCOPED_TRACE(testing::Message() << "AngleX " << view.AngleX << " AngleY " << view.AngleY);
+        ++views;
+        const Silhouette s = SilhouetteOf(mask, view);
+        std::vector<Hole> holes;
+        for (const Hole& hole : HolesOf(s, view))
+            if (hole.Area >= 4) holes.push_back(hole);
+        ASSERT_EQ(holes.size(), 3u);
+        std::sort(holes.begin(), holes.end(),
+                  [](const Hole& a, const Hole& b) { return a.Up > b.Up; });
+        const Hole &eye1 = holes[0], &eye2 = holes[1], &mouth = holes[2];
+        const double middle = s.Down(0.5);
+        EXPECT_GT(eye1.Up, middle);
+        EXPECT_GT(eye2.Up, middle);
+        EXPECT_LT(eye1.Across * eye2.Across, 0) << "the eyes lie on either side";
+        EXPECT_LT(mouth.Up, s.Down(0.65));
+        EXPECT_GT(eye1.Area, 1.5 * mouth.Area);
+        EXPECT_GT(eye2.Area, 1.5 * mouth.Area);
+        EXPECT_GT(std::min(eye1.Area, eye2.Area), 120);
+    }
+    EXPECT_GT(views, 10);
 }
 
 TEST_F(ContentObjects, MasksNoseStandsOutOfItsProfileAtTheWidestSwing) {

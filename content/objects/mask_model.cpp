@@ -38,7 +38,7 @@ double HalfWidth(double y) {
     const double v = (y - (Top + Bottom) / 2) / ((Bottom - Top) / 2);
     if (std::abs(v) >= 1) return 0;
     if (v < 0) return MaxHalfWidth * std::pow(1 - std::pow(-v, 2.4), 1 / 2.4);
-    return MaxHalfWidth * std::sqrt(1 - v * v) * (1 - 0.35 * v * v);
+    return MaxHalfWidth * std::sqrt(1 - v * v) * (1 - 0.45 * v * v);
 }
 
 // The x seen from the front of the chart's column U.
@@ -54,12 +54,12 @@ double FaceShape(double u, double y) {
     return CurveA * std::asin(std::min(1.0, w / CurveA)) - std::abs(u);
 }
 double EyeShape(double u, double y) {
-    const double ex = std::abs(ProjectedX(u)) - 15, ey = y + 9 + 0.12 * ex;
-    return Sqr(ex / 10) + std::pow(std::abs(ey) / 5.5, 1.4) - 1;
+    const double ex = std::abs(ProjectedX(u)) - 15, ey = y + 9 + 0.15 * ex;
+    return Sqr(ex / 12) + std::pow(std::abs(ey) / 6.5, 1.4) - 1;
 }
 double MouthShape(double u, double y) {
     const double x = ProjectedX(u);
-    return Sqr(x / 12.5) + Sqr((y - 26.5 + 0.01 * x * x) / 3.8) - 1;
+    return Sqr(x / 10.5) + Sqr((y - 26.5 + 0.01 * x * x) / 3.2) - 1;
 }
 double Material(double u, double y) {
     return std::min({FaceShape(u, y), EyeShape(u, y), MouthShape(u, y)});
