@@ -2,13 +2,13 @@
 #include "content/music/songs/arrangement.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace content::music {
 namespace {
 
-constexpr uint8_t kLeadVibrato = 0x42; // H42: gentle vibrato on held lead notes
 constexpr uint8_t kRelease = 0x0A;     // D0A: fade a lead note out within the row before a rest
-constexpr uint8_t kCmdSpeed = 1;       // A
 constexpr uint8_t kCmdVolumeSlide = 4; // D
 constexpr uint8_t kCmdSpecial = 19;    // S
 
@@ -18,16 +18,24 @@ std::vector<Event> Scaled(std::vector<Event> events, int percent) {
     return events;
 }
 
-// Delays every off-beat eighth by `ticks` with a note delay (SDx): a shuffle.
-std::vector<Event> Swung(std::vector<Event> events, int step, int ticks) {
+// Delays the notes `offset` rows past every multiple of `period` rows by `ticks` with a note
+// delay (SDx): off-beat eighths for a swing, off-beat sixteenths for a shuffle.
+std::vector<Event> Delayed(std::vector<Event> events, int period, int offset, int ticks) {
     if (ticks <= 0) return events;
     for (Event& e : events) {
-        if (e.note >= 0 && e.row % (4 * step) == 2 * step) {
+        if (e.note >= 0 && e.row % period == offset && e.command == 0) {
             e.command = kCmdSpecial;
             e.info = static_cast<uint8_t>(0xD0 | std::min(ticks, 5));
         }
     }
     return events;
+}
+
+// The groove's feel: swung eighths, shuffled sixteenths.
+std::vector<Event> Feel(std::vector<Event> events, const Parts& parts) {
+    const int step = parts.step;
+    return Delayed(Delayed(std::move(events), 4 * step, 2 * step, parts.swing), 2 * step, step,
+                   parts.shuffle);
 }
 
 std::vector<Event> WithVolume(std::vector<Event> events, int volume) {
@@ -36,27 +44,55 @@ std::vector<Event> WithVolume(std::vector<Event> events, int volume) {
     return events;
 }
 
+// Tom line: one character a step; H M L (loud) and h m l (soft) pick the tom.
+std::vector<Event> Toms(std::string_view text, int step, const std::array<int, 3>& notes) {
+    std::vector<Event> out;
+    int index = 0;
+    for (char c : text) {
+        if (c == ' ' || c == '|') continue;
+        const int row = index++ * step;
+        if (row >= kRowsPerPattern) throw std::runtime_error("tom line longer than a pattern");
+        if (c == '.') continue;
+        const std::string_view kinds = "HMLhml";
+        const size_t kind = kinds.find(c);
+        if (kind == std::string_view::npos)
+            throw std::runtime_error(std::string("bad tom step: ") + c);
+        out.push_back({row, notes[kind % 3], kind < 3 ? 60 : 34, 0, 0});
+    }
+    return out;
+}
+
 } // namespace
+
+void SetStage(SongBuilder& song) {
+    for (int ch = 0; ch < kChannelCount; ++ch)
+        song.Pan(ch, kStage[static_cast<size_t>(ch)]);
+}
 
 Pattern Arrange(const SongBuilder& song, const Kit& kit, const Parts& parts) {
     Pattern p = song.Blank();
     const int step = parts.step;
     if (!parts.kick.empty()) PutTrack(p, kKickCh, kit.kick, ParseDrums(parts.kick, step));
     if (!parts.roll.empty()) {
-        PutTrack(p, kSnareCh, kit.snare, ParseDrums(parts.roll, 1));
+        PutTrack(p, kSnareCh, kit.snare, Scaled(ParseDrums(parts.roll, 1), parts.snareVolumeScale));
     } else if (!parts.snare.empty()) {
-        PutTrack(p, kSnareCh, kit.snare, ParseDrums(parts.snare, step));
+        PutTrack(p, kSnareCh, kit.snare,
+                 Feel(Scaled(ParseDrums(parts.snare, step), parts.snareVolumeScale), parts));
     }
+    if (!parts.toms.empty())
+        PutTrack(p, kTomCh, kit.tom, Feel(Toms(parts.toms, step, kit.tomNotes), parts));
+    if (!parts.chop.empty())
+        PutTrack(p, kLoopCh, kit.loop,
+                 WithVolume(ParseChop(parts.chop, step, kit.loopUnits), parts.chopVolume));
     if (!parts.hats.empty()) {
-        PutTrack(
-            p, kHatCh, kit.hat,
-            Swung(Scaled(ParseDrums(parts.hats, step), parts.hatVolumeScale), step, parts.swing));
+        PutTrack(p, kHatCh, kit.hat,
+                 Feel(Scaled(ParseDrums(parts.hats, step), parts.hatVolumeScale), parts));
     }
     if (!parts.perc.empty()) {
         PutTrack(p, kPercCh, parts.percIsClap ? kit.clap : kit.openHat,
-                 Swung(Scaled(ParseDrums(parts.perc, step),
-                              parts.percIsClap ? 100 : parts.hatVolumeScale),
-                       step, parts.swing));
+                 Feel(Scaled(ParseDrums(parts.perc, step),
+                             parts.percIsClap ? 100 : parts.hatVolumeScale),
+                      parts));
     }
 
     if (!parts.chords.empty()) {
@@ -70,28 +106,48 @@ Pattern Arrange(const SongBuilder& song, const Kit& kit, const Parts& parts) {
             PutTrack(p, kPadCCh, kit.pad, voices[2]);
         }
         if (!parts.bass.empty()) {
-            Phrasing bassPhrasing{step, 0, 0x09};
-            PutTrack(p, kBassCh, kit.bass,
-                     RootLine(chords, parts.bass, bassPhrasing, parts.bassLow));
+            const Phrasing bassPhrasing{step, 0, 0x09, parts.bassGlide};
+            std::vector<Event> bass = RootLine(chords, parts.bass, bassPhrasing, parts.bassLow);
+            if (parts.bassVolume >= 0) bass = WithVolume(std::move(bass), parts.bassVolume);
+            PutTrack(p, kBassCh, kit.bass, bass);
         }
         if (!parts.arp.empty())
             PutTrack(p, kArpCh, kit.arp,
                      Arpeggiate(chords, parts.arp, step, parts.arpLow, parts.arpVolume));
     }
+    // Bells, the counter-melody and the lead's echo share the arpeggio channel (when it has
+    // no arpeggio) and the echo channel, in that order of need.
+    std::vector<int> spare;
+    if (parts.arp.empty()) spare.push_back(kArpCh);
+    spare.push_back(kEchoCh);
+    const auto take = [&spare](bool required) {
+        if (spare.empty()) {
+            if (required) throw std::runtime_error("no free channel for bells or counter");
+            return -1;
+        }
+        const int ch = spare.front();
+        spare.erase(spare.begin());
+        return ch;
+    };
+    const Phrasing plain{step, 0, 0};
     if (!parts.bells.empty()) {
-        const Phrasing plain{step, 0, 0};
-        PutTrack(p, parts.arp.empty() ? kArpCh : kEchoCh, kit.bell,
-                 WithVolume(Transpose(ParseMelody(parts.bells, plain), parts.transpose), 40));
+        PutTrack(p, take(true), kit.bell,
+                 WithVolume(Transpose(ParseMelody(parts.bells, plain), parts.transpose),
+                            parts.bellVolume));
+    }
+    if (!parts.counter.empty()) {
+        PutTrack(p, take(true), kit.counter != 0 ? kit.counter : kit.pad,
+                 WithVolume(Transpose(ParseMelody(parts.counter, plain), parts.transpose),
+                            parts.counterVolume));
     }
     if (!parts.lead.empty()) {
-        const Phrasing leadPhrasing{step, kLeadVibrato, kRelease};
+        const Phrasing leadPhrasing{step, parts.leadVibrato, kRelease, parts.leadGlide};
         const std::vector<Event> lead = WithVolume(
             Transpose(ParseMelody(parts.lead, leadPhrasing), parts.transpose), parts.leadVolume);
         PutTrack(p, kLeadCh, kit.lead, lead);
-        if (parts.bells.empty() || parts.arp.empty()) {
-            // A dotted-eighth echo, quieter, on its own channel panned away from the lead.
-            PutTrack(p, kEchoCh, kit.lead, Echo(lead, 3 * step, 38, parts.leadVolume));
-        }
+        // A dotted-eighth echo, quieter, on its own channel panned away from the lead.
+        const int echo = parts.leadEcho ? take(false) : -1;
+        if (echo >= 0) PutTrack(p, echo, kit.lead, Echo(lead, 3 * step, 38, parts.leadVolume));
     }
     if (!parts.stabs.empty())
         PutTrack(p, kPercCh, kit.stab,
@@ -104,8 +160,16 @@ Pattern Arrange(const SongBuilder& song, const Kit& kit, const Parts& parts) {
         const int rows = kit.reverseRows;
         PutTrack(p, kFxCh, kit.reverse, {At(kRowsPerPattern - rows, 60, 44)});
     }
-    if (parts.speed > 0)
-        PutTrack(p, kFxCh, 0, {{0, -1, -1, kCmdSpeed, static_cast<uint8_t>(parts.speed)}});
+    // Held voices (looped samples) from the pattern before stop where this pattern gives
+    // their channel nothing to play.
+    for (int ch : {kBassCh, kPadACh, kPadBCh, kPadCCh, kLeadCh, kEchoCh, kArpCh}) {
+        bool used = false;
+        for (const auto& row : p.rows)
+            used = used || row[static_cast<size_t>(ch)].note != kNoNote;
+        if (!used) p.rows[0][static_cast<size_t>(ch)].note = kNoteCut;
+    }
+    if (parts.speed > 0) PutGlobal(p, 0, kCmdSpeed, static_cast<uint8_t>(parts.speed));
+    if (parts.tempo > 0) PutGlobal(p, 0, kCmdTempo, static_cast<uint8_t>(parts.tempo));
     if (parts.fade > 0) {
         for (int ch : {kBassCh, kPadACh, kPadBCh, kPadCCh, kLeadCh, kEchoCh}) {
             for (int row = 8; row < kRowsPerPattern; ++row) {
