@@ -287,7 +287,8 @@ Sample MakeMetal(const std::string& name, const MetalParams& p) {
         }
         wave[i] = v;
     }
-    FadeTail(wave, rate, std::min(0.05, p.lengthSec / 4));
+    // The upper band rings long: fade the last third so a cymbal never stops short.
+    FadeTail(wave, rate, p.lengthSec / 3);
     ApplyTail(wave, rate, p.tail);
     if (p.reversed) {
         std::reverse(wave.begin(), wave.end());
