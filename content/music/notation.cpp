@@ -9,10 +9,6 @@
 namespace content::music {
 namespace {
 
-constexpr uint8_t kCmdVolumeSlide = 4;   // D
-constexpr uint8_t kCmdVibrato = 8;       // H
-constexpr uint8_t kCmdVibratoSlide = 11; // K
-
 std::vector<std::string_view> Tokens(std::string_view text) {
     std::vector<std::string_view> out;
     size_t i = 0;

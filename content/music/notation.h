@@ -43,10 +43,6 @@ struct Phrasing {
     uint8_t glide = 0x04;     // G command info of "~" notes (tone portamento speed)
 };
 
-inline constexpr uint8_t kCmdTonePortamento = 7; // G
-inline constexpr uint8_t kCmdArpeggio = 10;      // J
-inline constexpr uint8_t kCmdOffset = 15;        // O
-
 // A chord: its notes as pitch classes above the root, and the root as MIDI pitch class.
 struct Chord {
     int root = 0;               // 0 = C .. 11 = B

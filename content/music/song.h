@@ -74,10 +74,6 @@ inline Event At(int row, int note, int volume = -1) {
 // highest channel whose cell there has no command yet. Throws when the row has none free.
 void PutGlobal(Pattern& pattern, int row, uint8_t command, uint8_t info);
 
-inline constexpr uint8_t kCmdSpeed = 1;    // A
-inline constexpr uint8_t kCmdTempo = 20;   // T
-inline constexpr uint8_t kCmdPanning = 24; // X
-
 Song ComposeSeele();
 Song ComposeJust();
 Song ComposeFasttree();

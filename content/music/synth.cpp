@@ -118,7 +118,7 @@ double Rms(const std::vector<double>& wave) {
 }
 
 // Echo: a feedback delay whose repeats grow darker.
-std::vector<double> Echo(const std::vector<double>& dry, int rate, const Tail& t) {
+std::vector<double> EchoOf(const std::vector<double>& dry, int rate, const Tail& t) {
     std::vector<double> wet(dry.size(), 0.0);
     const size_t delay = Samples(t.echoSec, rate);
     const double a = std::exp(-kTwoPi * 3500.0 / rate);
@@ -132,7 +132,7 @@ std::vector<double> Echo(const std::vector<double>& dry, int rate, const Tail& t
 
 // Room: four damped feedback combs in parallel, then two allpasses in series; the wet sound
 // is scaled to `roomMix` of the dry sound's level.
-std::vector<double> Room(const std::vector<double>& dry, int rate, const Tail& t) {
+std::vector<double> RoomOf(const std::vector<double>& dry, int rate, const Tail& t) {
     static constexpr std::array<double, 4> kCombSec{0.0297, 0.0371, 0.0411, 0.0437};
     static constexpr std::array<double, 2> kAllpassSec{0.0050, 0.0017};
     std::vector<double> wet(dry.size(), 0.0);
@@ -173,12 +173,12 @@ void ApplyTail(std::vector<double>& wave, int rate, const Tail& t) {
     wave.resize(wave.size() + static_cast<size_t>(std::round(t.lengthSec * rate)), 0.0);
     std::vector<double> out = wave;
     if (t.echoSec > 0) {
-        const std::vector<double> echo = Echo(wave, rate, t);
+        const std::vector<double> echo = EchoOf(wave, rate, t);
         for (size_t i = 0; i < out.size(); ++i)
             out[i] += t.echoMix * echo[i];
     }
     if (t.roomSec > 0) {
-        const std::vector<double> room = Room(out, rate, t);
+        const std::vector<double> room = RoomOf(out, rate, t);
         for (size_t i = 0; i < out.size(); ++i)
             out[i] += room[i];
     }

@@ -8,9 +8,7 @@
 namespace content::music {
 namespace {
 
-constexpr uint8_t kRelease = 0x0A;     // D0A: fade a lead note out within the row before a rest
-constexpr uint8_t kCmdVolumeSlide = 4; // D
-constexpr uint8_t kCmdSpecial = 19;    // S
+constexpr uint8_t kRelease = 0x0A; // D0A: fade a lead note out within the row before a rest
 
 std::vector<Event> Scaled(std::vector<Event> events, int percent) {
     for (Event& e : events)
@@ -72,15 +70,16 @@ void SetStage(SongBuilder& song) {
 Pattern Arrange(const SongBuilder& song, const Kit& kit, const Parts& parts) {
     Pattern p = song.Blank();
     const int step = parts.step;
-    if (!parts.kick.empty()) PutTrack(p, kKickCh, kit.kick, ParseDrums(parts.kick, step));
+    const int drumStep = parts.drumStep > 0 ? parts.drumStep : step;
+    if (!parts.kick.empty()) PutTrack(p, kKickCh, kit.kick, ParseDrums(parts.kick, drumStep));
     if (!parts.roll.empty()) {
         PutTrack(p, kSnareCh, kit.snare, Scaled(ParseDrums(parts.roll, 1), parts.snareVolumeScale));
     } else if (!parts.snare.empty()) {
         PutTrack(p, kSnareCh, kit.snare,
-                 Feel(Scaled(ParseDrums(parts.snare, step), parts.snareVolumeScale), parts));
+                 Feel(Scaled(ParseDrums(parts.snare, drumStep), parts.snareVolumeScale), parts));
     }
     if (!parts.toms.empty())
-        PutTrack(p, kTomCh, kit.tom, Feel(Toms(parts.toms, step, kit.tomNotes), parts));
+        PutTrack(p, kTomCh, kit.tom, Feel(Toms(parts.toms, drumStep, kit.tomNotes), parts));
     if (!parts.chop.empty())
         PutTrack(p, kLoopCh, kit.loop,
                  WithVolume(ParseChop(parts.chop, step, kit.loopUnits), parts.chopVolume));

@@ -60,7 +60,8 @@ struct Kit {
 };
 
 // What plays in one 64-row pattern. Lines use the notation of notation.h; empty = silent.
-// Chord, bass, arpeggio and drum lines step by `step` rows; `roll` steps by one row.
+// Chord, bass, arpeggio and drum lines step by `step` rows (kick, snare and toms by
+// `drumStep` when it is set); `roll` steps by one row.
 struct Parts {
     std::string_view chords{}; // chord line, e.g. Bars("Am F")
     std::string_view kick{};
@@ -93,6 +94,7 @@ struct Parts {
     bool reverse = false; // reversed cymbal swelling into the next pattern
     int transpose = 0;    // semitones for every pitched part
     int step = 2;         // rows per step (a sixteenth note)
+    int drumStep = 0;     // rows per step of kick, snare and toms (1 = double time), 0 = step
     int bassLow = 33;     // lowest bass root (A1)
     int padLow = 55, padHigh = 74;
     int arpLow = 57;

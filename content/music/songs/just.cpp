@@ -11,7 +11,7 @@
 //   40-44 the knot: the hook returns over a house groove, off-beat bass and open hats
 //   45-49 scattered words: broken beats on the chopped loop; the drop at 48, a build at 49
 //   50-54 the objects: the second theme at full power over the drive break
-//   55-62 mirror-bright objects: the hook a tone higher in B minor
+//   55-62 mirror-bright objects: the hook a tone higher in B minor, double time from 59
 //   63-65 the outro and the last chord (the scene ends at 65 row 33)
 #include <cmath>
 
@@ -41,6 +41,11 @@ constexpr std::string_view kSnareTwoFill = "....X..g..g.X..g ....X.g.XgX.XXXX";
 constexpr std::string_view kSnareHalf = "........X......g ........X....g.g";
 constexpr std::string_view kSnareBroken = "....X...g..gX... ..g.X..g...gX.g.";
 constexpr std::string_view kSnareGhosts = "..g...g...g...g. ..g...g...g.g.gg";
+// Double time, one character a row: a 206 bpm break over the 103 bpm hook.
+constexpr std::string_view kKickDouble =
+    "X.........X..... X.........X..... X.........X..... X.....x...X...x.";
+constexpr std::string_view kSnareDouble =
+    "....X..g.g..X..g ....X..g.g..X..g ....X..g.g..X..g ....X..g.gX.XgXX";
 constexpr std::string_view kHats16 = "xgogxgogxgogxgog xgogxgogxgogxgog";
 constexpr std::string_view kHats8 = "x.o.x.o.x.o.x.o. x.o.x.o.x.o.x.o.";
 constexpr std::string_view kHatsSoft = "o.g.o.g.o.g.o.g. o.g.o.g.o.g.o.gg";
@@ -666,14 +671,15 @@ Song ComposeJust() {
               .riser = last});
     }
 
-    // 55-62: the hook a tone higher, in B minor, as the objects turn mirror-bright.
+    // 55-62: the hook a tone higher, in B minor, as the objects turn mirror-bright: the
+    // break goes double time in the second half.
     for (int i = 0; i < 8; ++i) {
+        const bool twice = i >= 4;
         play({.chords = *themeA[i % 2],
-              .kick = kKickDrive,
-              .snare = i == 7 ? kSnareFill : kSnareBack,
+              .kick = twice ? kKickDouble : kKickDrive,
+              .snare = twice ? kSnareDouble : (i == 3 ? kSnareFill : kSnareBack),
               .hats = kHats16,
               .perc = kOpenOff,
-              .toms = i == 3 ? kTomsFill : std::string_view{},
               .bass = kBassTresilloGlide,
               .lead = hooks[i % 4],
               .arp = kArpRoll,
@@ -681,7 +687,8 @@ Song ComposeJust() {
               .leadVolume = 50,
               .crash = i == 0 || i == 4,
               .boom = i == 0,
-              .transpose = 2});
+              .transpose = 2,
+              .drumStep = twice ? 1 : 0});
     }
     // 63-65: the outro and the last chord; the scene ends at 65 row 33.
     play({.chords = kThemeA1,
