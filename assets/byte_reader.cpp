@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "show/run_error.h"
+#include "base/run_error.h"
 
 std::array<uint8_t, ReaderBlockBytes> ByteBuffer{};
 std::array<uint8_t, ReaderBlockBytes> WordBuffer{};

@@ -3,9 +3,9 @@
 
 #include "assets/byte_reader.h"
 #include "assets/data_files.h"
-#include "effects/tables.h"
+#include "base/numbers.h"
 #include "graphics/palette.h"
-#include "show/run_error.h"
+#include "base/run_error.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void LoadFontFromMemory(FontRecord& font, const uint8_t* bytes, size_t size, uin
 }
 
 void LoadFont(FontRecord& font, uint8_t colorBase) {
-    const std::vector<uint8_t> file = ReadDataFile(font.Name, "LoadFont");
+    const std::vector<uint8_t> file = ReadDataFile(font.Name, "LoadFont", FontFileLimit);
     LoadFontFromMemory(font, file.data(), file.size(), colorBase);
 }
 

@@ -7,7 +7,7 @@
 #include "effects/blur_zoom.h"
 #include "effects/ripple_scroll.h"
 #include "effects/rotozoom.h"
-#include "effects/tables.h"
+#include "base/tables.h"
 #include "graphics/surface.h"
 
 namespace {

@@ -44,17 +44,18 @@ std::vector<uint8_t> BusyModule() {
 } // namespace
 
 // Converting the 320 x 200 Screen through the DAC into display pixels.
-static void BM_ConvertDisplay(benchmark::State& state) {
+static void BM_ConvertFrame(benchmark::State& state) {
     SetVideoMode(VideoMode::Vga320x200);
     FillScreen();
-    std::vector<uint32_t> pixels(static_cast<size_t>(DisplayWidth()) * DisplayHeight());
+    const DisplayFrame frame = CurrentDisplayFrame();
+    std::vector<uint32_t> pixels(static_cast<size_t>(frame.Width) * frame.Height);
     for (auto _ : state) {
-        ConvertDisplay(pixels);
+        ConvertFrame(frame, pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
     SetVideoMode(VideoMode::Text);
 }
-BENCHMARK(BM_ConvertDisplay);
+BENCHMARK(BM_ConvertFrame);
 
 // Presenting one frame in a window: DAC conversion, texture upload, scaling (SDL's software
 // renderer on its offscreen video driver, so that it runs without a display).
@@ -71,7 +72,7 @@ static void BM_PresentFrame(benchmark::State& state) {
     SetVideoMode(VideoMode::Vga320x200);
     FillScreen();
     for (auto _ : state)
-        Platform().Present();
+        Platform().Present(CurrentDisplayFrame());
     SetVideoMode(VideoMode::Text);
     InstallPlatform(nullptr);
 }
@@ -95,7 +96,7 @@ static void BM_OfflineFrameWithMusic(benchmark::State& state) {
     PlayerInfoRecord* info = nullptr;
     for (auto _ : state) {
         PlayerGetInfo(Player, info);
-        Platform().EndFrame();
+        WaitRetrace();
     }
     ModuleFree(module);
     SoundClose();

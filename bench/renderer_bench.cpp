@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "effects/tables.h"
+#include "base/tables.h"
 #include "engine3d/object3d.h"
 #include "engine3d/renderer.h"
 #include "graphics/surface.h"

@@ -15,14 +15,27 @@
 #include "content/sound_config.h"
 
 namespace {
+const char* UsageText =
+    "usage: trox-content DIR | --music-report | --contact-sheet DIR\n"
+    "\n"
+    "  DIR                   write every data file of the default set into DIR\n"
+    "  --music-report        print each module's length and scene changes\n"
+    "  --contact-sheet DIR   write PNG previews of every picture, font and\n"
+    "                        object into DIR\n"
+    "  -h, --help            show this text\n";
+
 int Usage() {
-    std::cerr << "usage: trox-content DIR | --music-report | --contact-sheet DIR\n";
+    std::cerr << UsageText;
     return 2;
 }
 } // namespace
 
 int main(int argc, char** argv) {
     try {
+        if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+            std::cout << UsageText;
+            return 0;
+        }
         if (argc == 2 && std::strcmp(argv[1], "--music-report") == 0) {
             content::PrintMusicReport(std::cout);
             return 0;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "effects/group_copy.h"
-#include "effects/tables.h"
+#include "base/tables.h"
 
 namespace {
 // A ripple offset: a table entry divided by 8, rounded toward minus infinity (-8..8).

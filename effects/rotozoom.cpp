@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "effects/tables.h"
+#include "base/tables.h"
 
 namespace {
 

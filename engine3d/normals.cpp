@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "effects/tables.h"
+#include "base/tables.h"
 
 namespace {
 int16_t Sub16(int16_t a, int16_t b) {

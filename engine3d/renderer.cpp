@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/tables.h"
+#include "base/tables.h"
 #include "engine3d/transform.h"
 #include "engine3d/triangles.h"
 

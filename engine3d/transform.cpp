@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "effects/tables.h"
+#include "base/tables.h"
 
 namespace {
 

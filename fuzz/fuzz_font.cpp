@@ -5,8 +5,9 @@
 #include <string>
 
 #include "assets/font.h"
+#include "assets/vesa_text.h"
+#include "base/run_error.h"
 #include "graphics/vesa.h"
-#include "show/run_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SurfaceBlock block;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "assets/pcx.h"
-#include "show/run_error.h"
+#include "base/run_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SurfaceBlock block;

@@ -2,8 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "assets/vesa_picture.h"
+#include "base/run_error.h"
 #include "graphics/vesa.h"
-#include "show/run_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const uint16_t granularities[] = {64, 32, 16, 8, 4};

@@ -9,6 +9,23 @@
 
 VideoMode CurrentVideoMode = VideoMode::Text;
 std::array<uint8_t, VesaBytes> VesaMemory{};
+uint64_t FramesShown = 0;
+
+namespace {
+// The DAC as the platform reads it: 256 x (red, green, blue).
+static_assert(sizeof(Rgb6) == 3 && sizeof(Dac) == 768);
+
+int ModeWidth(VideoMode mode) {
+    return mode == VideoMode::Vga320x200    ? ScreenWidth
+           : mode == VideoMode::Vesa640x480 ? VesaWidth
+                                            : 0;
+}
+int ModeHeight(VideoMode mode) {
+    return mode == VideoMode::Vga320x200    ? ScreenHeight
+           : mode == VideoMode::Vesa640x480 ? VesaHeight
+                                            : 0;
+}
+} // namespace
 
 void SetVideoMode(VideoMode mode) {
     CurrentVideoMode = mode;
@@ -18,5 +35,17 @@ void SetVideoMode(VideoMode mode) {
     } else if (mode == VideoMode::Vesa640x480) {
         VesaMemory.fill(0);
     }
-    PlatformVideoModeChanged(mode);
+    Platform().DisplayModeChanged(ModeWidth(mode), ModeHeight(mode));
+}
+
+DisplayFrame CurrentDisplayFrame() {
+    DisplayFrame frame;
+    frame.Width = ModeWidth(CurrentVideoMode);
+    frame.Height = ModeHeight(CurrentVideoMode);
+    frame.Pixels = CurrentVideoMode == VideoMode::Vga320x200    ? Screen.Bytes
+                   : CurrentVideoMode == VideoMode::Vesa640x480 ? VesaMemory.data()
+                                                                : nullptr;
+    frame.Dac = reinterpret_cast<const uint8_t*>(Dac.data());
+    frame.Number = FramesShown;
+    return frame;
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/platform.h"
+
 enum class VideoMode : uint8_t {
     Text,        // the 80 x 25 console: nothing is drawn
     Vga320x200,  // the Screen Surface through the DAC
@@ -18,6 +20,13 @@ extern VideoMode CurrentVideoMode;
 // The 640 x 480 screen's display memory, pixel (x, y) at y * 640 + x.
 extern std::array<uint8_t, VesaBytes> VesaMemory;
 
+// Display frames shown since the program started: the number of the frame being composed (the
+// show frame). Each WaitRetrace adds one.
+extern uint64_t FramesShown;
+
 // Sets a video mode as the BIOS did: the new mode's display memory is cleared; the 320 x 200
 // mode also loads the default palette. The platform is told so that the window follows.
 void SetVideoMode(VideoMode mode);
+// The display as the platform shows it: the current mode's memory through the DAC, numbered
+// FramesShown.
+DisplayFrame CurrentDisplayFrame();

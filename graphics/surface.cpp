@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "base/run_error.h"
 #include "graphics/display.h"
 #include "platform/platform.h"
-#include "show/run_error.h"
 
 namespace {
 SurfaceBlock ScreenMemory{};
@@ -71,7 +71,8 @@ void ClearPage(Surface target) {
 }
 
 void WaitRetrace() {
-    PlatformEndFrame();
+    EndDisplayFrame(CurrentDisplayFrame());
+    ++FramesShown;
 }
 
 void HLine(uint16_t x1, uint16_t x2, uint16_t y, uint8_t color, Surface target) {

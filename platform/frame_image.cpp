@@ -1,69 +1,54 @@
-// Turning the display memory into colour pixels through the DAC.
+// Turning a display frame into colour pixels through its DAC.
 #include "platform/frame_image.h"
 
+#include <algorithm>
 #include <array>
-
-#include "graphics/display.h"
-#include "graphics/palette.h"
-#include "graphics/surface.h"
+#include <vector>
 
 namespace {
-const uint8_t* DisplayBytes() {
-    switch (CurrentVideoMode) {
-    case VideoMode::Vga320x200:
-        return Screen.Bytes;
-    case VideoMode::Vesa640x480:
-        return VesaMemory.data();
-    case VideoMode::Text:
-        break;
-    }
-    return nullptr;
-}
+constexpr int TextWidth = 640, TextHeight = 480; // what a text-mode frame is captured as
 
-std::array<uint32_t, 256> DacColours() {
+std::array<uint32_t, 256> DacColours(const uint8_t* dac) {
     std::array<uint32_t, 256> colours{};
     for (size_t i = 0; i < colours.size(); ++i) {
-        const Rgb6 c = Dac[i];
-        colours[i] =
-            0xFF000000u | uint32_t{Expand6(c.R)} << 16 | uint32_t{Expand6(c.G)} << 8 | Expand6(c.B);
+        const uint8_t* c = dac + 3 * i;
+        colours[i] = 0xFF000000u | uint32_t{Expand6(c[0] & 63)} << 16 |
+                     uint32_t{Expand6(c[1] & 63)} << 8 | Expand6(c[2] & 63);
     }
     return colours;
 }
+
+bool HasPicture(const DisplayFrame& frame) {
+    return frame.Width > 0 && frame.Height > 0 && frame.Pixels != nullptr && frame.Dac != nullptr;
+}
 } // namespace
 
-int DisplayWidth() {
-    return CurrentVideoMode == VideoMode::Vga320x200 ? ScreenWidth : VesaWidth;
-}
-int DisplayHeight() {
-    return CurrentVideoMode == VideoMode::Vga320x200 ? ScreenHeight : VesaHeight;
-}
-
-void ConvertDisplay(std::span<uint32_t> pixels) {
-    const size_t count = static_cast<size_t>(DisplayWidth()) * DisplayHeight();
+void ConvertFrame(const DisplayFrame& frame, std::span<uint32_t> pixels) {
+    const size_t count = static_cast<size_t>(std::max(frame.Width, 0)) * std::max(frame.Height, 0);
     if (pixels.size() < count) return;
-    const uint8_t* bytes = DisplayBytes();
-    if (bytes == nullptr) {
+    if (!HasPicture(frame)) {
         std::fill(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(count), 0xFF000000u);
         return;
     }
-    const std::array<uint32_t, 256> colours = DacColours();
+    const std::array<uint32_t, 256> colours = DacColours(frame.Dac);
     for (size_t i = 0; i < count; ++i)
-        pixels[i] = colours[bytes[i]];
+        pixels[i] = colours[frame.Pixels[i]];
 }
 
-RgbImage CaptureDisplay(bool aspect43) {
-    return aspect43 ? ScaleDisplay(VesaWidth, VesaHeight)
-                    : ScaleDisplay(DisplayWidth(), DisplayHeight());
+RgbImage CaptureFrame(const DisplayFrame& frame, bool aspect43) {
+    if (aspect43 || !HasPicture(frame)) return ScaleFrame(frame, TextWidth, TextHeight);
+    return ScaleFrame(frame, frame.Width, frame.Height);
 }
 
-RgbImage ScaleDisplay(int outWidth, int outHeight) {
-    const int width = DisplayWidth(), height = DisplayHeight();
-    std::vector<uint32_t> native(static_cast<size_t>(width) * height);
-    ConvertDisplay(native);
+RgbImage ScaleFrame(const DisplayFrame& frame, int outWidth, int outHeight) {
     RgbImage image;
     image.Width = outWidth;
     image.Height = outHeight;
-    image.Pixels.resize(static_cast<size_t>(image.Width) * image.Height * 3);
+    image.Pixels.assign(static_cast<size_t>(image.Width) * image.Height * 3, 0);
+    if (!HasPicture(frame)) return image;
+    const int width = frame.Width, height = frame.Height;
+    std::vector<uint32_t> native(static_cast<size_t>(width) * height);
+    ConvertFrame(frame, native);
     uint8_t* out = image.Pixels.data();
     // Each output pixel takes the source pixel under its centre, as a scaler does.
     for (int y = 0; y < image.Height; ++y) {

@@ -1,25 +1,23 @@
-// Turning the display memory into colour pixels through the DAC: done once per presented frame.
+// Turning a display frame into colour pixels through its DAC: done once per presented frame.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "graphics/png_file.h"
+#include "platform/platform.h"
+#include "platform/png_file.h"
 
-// Native size of the current mode: 320 x 200, 640 x 480, or 640 x 480 for text mode.
-int DisplayWidth();
-int DisplayHeight();
+// Writes Frame through its DAC as 0xAARRGGBB pixels, Width x Height, into Pixels. A frame
+// without a picture (text mode) gives black.
+void ConvertFrame(const DisplayFrame& frame, std::span<uint32_t> pixels);
 
-// Writes the current display (Screen or the 640 x 480 memory) through the DAC as 0xAARRGGBB
-// pixels, DisplayWidth() x DisplayHeight(), into Pixels. Text mode gives black.
-void ConvertDisplay(std::span<uint32_t> pixels);
-
-// The current display as an RGB picture: native size, or 640 x 480 with the 4:3 shape a VGA
-// monitor gave both modes (each 320 x 200 pixel 2 wide and 2.4 tall, nearest neighbour).
-RgbImage CaptureDisplay(bool aspect43);
-// The current display scaled to Width x Height, each pixel taking the display pixel under its
-// centre (what the window shows when it is Width x Height).
-RgbImage ScaleDisplay(int width, int height);
+// Frame as an RGB picture: native size, or 640 x 480 with the 4:3 shape a VGA monitor gave
+// both modes (each 320 x 200 pixel 2 wide and 2.4 tall, nearest neighbour). Text mode gives a
+// black 640 x 480 picture.
+RgbImage CaptureFrame(const DisplayFrame& frame, bool aspect43);
+// Frame scaled to Width x Height, each pixel taking the frame pixel under its centre (what the
+// window shows when it is Width x Height).
+RgbImage ScaleFrame(const DisplayFrame& frame, int width, int height);
 
 // One 6-bit DAC component as an 8-bit intensity (0 -> 0, 63 -> 255).
 inline uint8_t Expand6(uint8_t component) {

@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -17,9 +19,10 @@ class OfflineBackend final : public PlatformBackend {
     explicit OfflineBackend(const OfflineOptions& options) : Options(options) {}
     ~OfflineBackend() override {
         if (Wav.File != nullptr) CloseWav(Wav);
-        if (Options.Progress) std::fputc('\n', stderr);
+        EndProgressLine();
     }
 
+    // Makes sure both outputs can be written before the first frame.
     bool Open(std::string& error) {
         std::error_code ec;
         if (!Options.FramesDir.empty()) {
@@ -28,25 +31,38 @@ class OfflineBackend final : public PlatformBackend {
                 error = "cannot make " + Options.FramesDir.string() + ": " + ec.message();
                 return false;
             }
+            const auto probe = Options.FramesDir / ".trox-probe";
+            std::FILE* file = std::fopen(probe.c_str(), "wb");
+            if (file == nullptr) {
+                error = "cannot write frames into " + Options.FramesDir.string() + ": " +
+                        std::strerror(errno);
+                return false;
+            }
+            std::fclose(file);
+            std::filesystem::remove(probe, ec);
         }
         if (!Options.WavPath.empty() && !OpenWav(Wav, Options.WavPath, OfflineRate, 2)) {
-            error = "cannot write " + Options.WavPath.string();
+            error = "cannot write " + Options.WavPath.string() + ": " + std::strerror(errno);
+            if (Wav.File != nullptr) CloseWav(Wav);
             return false;
         }
         return true;
     }
 
-    void VideoModeChanged(VideoMode) override {}
+    // The show back in text mode: its console text follows, so the progress line ends here.
+    void DisplayModeChanged(int width, int height) override {
+        if (width == 0 && height == 0 && Frame > 0) EndProgressLine();
+    }
 
-    void Present() override { WriteFrame(); }
+    void Present(const DisplayFrame& frame) override { WriteFrame(frame); }
 
-    void EndFrame() override {
+    void EndFrame(const DisplayFrame& frame) override {
         CheckInterruptSignals();
-        Present();
+        Present(frame);
         AdvanceAudio();
-        ++Frame;
+        Frame = frame.Number + 1;
         RunFrameCallback();
-        if (Options.Progress && (Frame % 35 == 0)) DrawProgress();
+        if (Options.Progress && !ProgressEnded && (Frame % 35 == 0)) DrawProgress();
         if (Options.MaxFrames != 0 && Frame >= Options.MaxFrames) throw ShowInterrupted{0};
     }
 
@@ -57,12 +73,12 @@ class OfflineBackend final : public PlatformBackend {
         OutputOpen = true;
         return AudioFormat{OfflineRate, 2, 16};
     }
-    void StartAudio(AudioSource* source, int rate) override {
+    void StartAudio(AudioSource* source, int rate, uint64_t framesPassed) override {
         Source = source;
         // An open output mixes at 44100 Hz (the format OpenAudio gave).
         SourceRate = OutputOpen || rate <= 0 ? OfflineRate : rate;
-        SourceFrames = 0;
-        Heard = 0;
+        SourceFrames = framesPassed;
+        Heard = SourceFrames * static_cast<uint64_t>(SourceRate) / 70;
     }
     void CloseAudio() override {
         Source = nullptr;
@@ -71,16 +87,16 @@ class OfflineBackend final : public PlatformBackend {
     uint64_t HeardSample() override { return Heard; }
 
   private:
-    void WriteFrame() {
-        if (Options.FramesDir.empty() || Frame < Options.FirstFrame || Frame > Options.LastFrame ||
-            (Frame - Options.FirstFrame) % Options.Every != 0)
+    // Frames are named and chosen by their show frame number.
+    void WriteFrame(const DisplayFrame& frame) {
+        const uint64_t number = frame.Number;
+        if (Options.FramesDir.empty() || number < Options.FirstFrame ||
+            number > Options.LastFrame || (number - Options.FirstFrame) % Options.Every != 0)
             return;
-        const RgbImage image = CaptureDisplay(!Options.Raw);
-        const auto path = Options.FramesDir / OfflineFrameName(Frame);
-        if (!WritePng(path, image)) {
-            std::fprintf(stderr, "trox: cannot write %s\n", path.c_str());
-            throw ShowInterrupted{1};
-        }
+        const RgbImage image = CaptureFrame(frame, !Options.Raw);
+        const auto path = Options.FramesDir / OfflineFrameName(number);
+        std::string why;
+        if (!WritePng(path, image, &why)) Fail("cannot write " + path.string() + ": " + why);
     }
 
     // Takes one frame of audio from the source: 630 samples at 44100 Hz. Without an open
@@ -99,15 +115,31 @@ class OfflineBackend final : public PlatformBackend {
         } else {
             Samples.assign(2 * OfflineSamplesPerFrame, 0);
         }
-        if (Wav.File != nullptr && !WriteWav(Wav, Samples)) {
-            std::fprintf(stderr, "trox: cannot write %s\n", Options.WavPath.c_str());
-            throw ShowInterrupted{1};
-        }
+        if (Wav.File != nullptr && !WriteWav(Wav, Samples))
+            Fail("cannot write " + Options.WavPath.string() + ": " + std::strerror(errno));
     }
 
-    void DrawProgress() const {
+    // Ends the show over an output that cannot be written: the line says why, the WAV is
+    // closed with what it holds.
+    [[noreturn]] void Fail(const std::string& message) {
+        EndProgressLine();
+        std::fprintf(stderr, "trox: %s\n", message.c_str());
+        if (Wav.File != nullptr) CloseWav(Wav);
+        throw ShowInterrupted{1};
+    }
+
+    // Draws the bar full and ends its line, once.
+    void EndProgressLine() {
+        if (!Options.Progress || ProgressEnded) return;
+        ProgressEnded = true;
+        DrawProgress(true);
+        std::fputc('\n', stderr);
+    }
+
+    void DrawProgress(bool done = false) const {
         constexpr int Width = 30;
-        const uint64_t total = std::max(Options.EstimatedFrames, Frame + 1);
+        const uint64_t total =
+            done ? std::max<uint64_t>(Frame, 1) : std::max(Options.EstimatedFrames, Frame + 1);
         const int filled = static_cast<int>(Frame * Width / total);
         char bar[Width + 1];
         for (int i = 0; i < Width; ++i)
@@ -123,12 +155,13 @@ class OfflineBackend final : public PlatformBackend {
     WavWriter Wav;
     AudioSource* Source = nullptr;
     int SourceRate = OfflineRate;
-    uint64_t SourceFrames = 0; // frames since StartAudio
+    uint64_t SourceFrames = 0; // frames since the source started
     bool OutputOpen = false;
     std::vector<int16_t> Mixed;   // what the source gave for the frame
     std::vector<int16_t> Samples; // what is written for the frame
     uint64_t Heard = 0;
-    uint64_t Frame = 0;
+    uint64_t Frame = 0; // show frames ended so far
+    bool ProgressEnded = false;
 };
 } // namespace
 

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-
-#include "graphics/display.h"
+#include <vector>
 
 // Where the audio comes from: fills Frames stereo frames of signed 16-bit samples. Called from
 // the audio thread in the live backend, from the frame clock offline.
@@ -24,19 +23,33 @@ struct AudioFormat {
     friend bool operator==(const AudioFormat&, const AudioFormat&) = default;
 };
 
+// One picture for the display: palette indices shown through a 256-colour DAC. The show hands
+// the platform one of these at every frame; the platform keeps nothing of the show's.
+struct DisplayFrame {
+    int Width = 0; // 320 x 200 or 640 x 480; 0 x 0 in text mode (no picture)
+    int Height = 0;
+    const uint8_t* Pixels = nullptr; // Width x Height palette indices, rows top down
+    const uint8_t* Dac = nullptr;    // 256 colours of (red, green, blue), each 0..63
+    uint64_t Number = 0;             // the show frame: how many frames were shown before it
+};
+
 // Called once per display frame while set, like the old retrace interrupt (CountFrame).
 using FrameCallback = void (*)();
+// Called with each key event, as a keyboard controller's scan code: make codes 0x01..0x7F,
+// release codes with bit 7 set (Esc is 0x01; every other key is given as 0x02).
+using KeyCallback = void (*)(uint8_t scanCode);
 
 // What a backend does for the show. The show never sees which backend is installed.
 struct PlatformBackend {
     virtual ~PlatformBackend() = default;
-    // The display mode changed; the window follows (text mode hides the picture).
-    virtual void VideoModeChanged(VideoMode mode) = 0;
-    // Shows the current display memory through the DAC.
-    virtual void Present() = 0;
-    // Ends a frame: presents it, waits for the next display frame, calls the frame callback
-    // for each frame that passed, and takes input.
-    virtual void EndFrame() = 0;
+    // The display mode changed to Width x Height; the window follows (0 x 0, text mode, hides
+    // the picture).
+    virtual void DisplayModeChanged(int width, int height) = 0;
+    // Shows Frame now.
+    virtual void Present(const DisplayFrame& frame) = 0;
+    // Ends a frame: presents Frame, waits for the next display frame, calls the frame callback
+    // for each frame that passed, and takes input (keys go to the key callback).
+    virtual void EndFrame(const DisplayFrame& frame) = 0;
     // Waits for a number of milliseconds of wall-clock time (console texts only).
     virtual void Delay(int milliseconds) = 0;
 
@@ -45,7 +58,9 @@ struct PlatformBackend {
     virtual std::optional<AudioFormat> OpenAudio(const AudioFormat& wanted) = 0;
     // Starts taking audio from Source at Rate (nullptr stops). Without an open output the
     // audio is taken at the frame clock's pace and dropped, so the music still advances.
-    virtual void StartAudio(AudioSource* source, int rate) = 0;
+    // FramesPassed counts the display frames that passed since Source started (a hand-over
+    // from another backend): the audio goes on from sample FramesPassed x Rate / 70.
+    virtual void StartAudio(AudioSource* source, int rate, uint64_t framesPassed = 0) = 0;
     virtual void CloseAudio() = 0;
     // The number of the sample being heard now, counted from StartAudio, at its rate.
     virtual uint64_t HeardSample() = 0;
@@ -55,12 +70,23 @@ struct PlatformBackend {
 void SetFrameCallback(FrameCallback callback);
 // Calls the frame callback, if any: what a backend does once per passing display frame.
 void RunFrameCallback();
+// The callback key events go to (nullptr: keys are dropped).
+void SetKeyCallback(KeyCallback callback);
+// Hands one key event to the key callback, if any: what a backend does with each key.
+void DeliverKey(uint8_t scanCode);
 
 // Thrown by a backend when the show must end now: the window was closed, Ctrl+C was pressed,
 // or the frame limit was reached. The program entry releases everything and exits with Code.
 struct ShowInterrupted {
     int ExitCode = 0;
 };
+
+// Keys pressed by a script rather than a hand: Esc at each of these show frames (in any order),
+// pressed while that frame is shown, so that it arrives as the frame ends, as a key pressed in
+// the window would. Offline runs stay repeatable with them.
+void ScriptEscKeys(std::vector<uint64_t> frames);
+// Ends display frame Frame on the installed backend, then delivers the scripted keys due.
+void EndDisplayFrame(const DisplayFrame& frame);
 
 // Makes SIGINT and SIGTERM end the show at the next frame (exit code 130 and 143).
 void CatchInterruptSignals();
@@ -71,10 +97,3 @@ void CheckInterruptSignals();
 // counts frames (what unit tests run on).
 void InstallPlatform(std::unique_ptr<PlatformBackend> backend);
 PlatformBackend& Platform();
-
-inline void PlatformEndFrame() {
-    Platform().EndFrame();
-}
-inline void PlatformVideoModeChanged(VideoMode mode) {
-    Platform().VideoModeChanged(mode);
-}

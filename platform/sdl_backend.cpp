@@ -14,9 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "graphics/display.h"
 #include "platform/frame_image.h"
-#include "show/keyboard.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -36,10 +34,13 @@ struct QuietStandardError {
             close(null);
         }
     }
-    ~QuietStandardError() {
+    ~QuietStandardError() { Restore(); }
+    // Standard error goes where it went before.
+    void Restore() {
         if (Saved >= 0) {
             dup2(Saved, STDERR_FILENO);
             close(Saved);
+            Saved = -1;
         }
     }
     QuietStandardError(const QuietStandardError&) = delete;
@@ -61,6 +62,9 @@ class SdlBackend final : public PlatformBackend {
     bool Open(std::string& error) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+        // The display libraries below SDL print their own notes (XDG_RUNTIME_DIR and the like);
+        // the show reports what matters itself.
+        QuietStandardError quiet;
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("no display could be opened (") + SDL_GetError() + ")";
             return false;
@@ -77,30 +81,23 @@ class SdlBackend final : public PlatformBackend {
         return true;
     }
 
-    void VideoModeChanged(VideoMode mode) override {
-        if (mode == VideoMode::Text) {
+    void DisplayModeChanged(int width, int height) override {
+        if (width <= 0 || height <= 0) {
             if (Window != nullptr) SDL_HideWindow(Window);
             return;
         }
         if (Window == nullptr) CreateWindow();
         SDL_ShowWindow(Window);
-        const int width = DisplayWidth(), height = DisplayHeight();
-        if (width != TextureWidth || height != TextureHeight) {
-            if (Texture != nullptr) SDL_DestroyTexture(Texture);
-            Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, width, height);
-            TextureWidth = width;
-            TextureHeight = height;
-            Pixels.assign(static_cast<size_t>(width) * height, 0);
-        }
+        MakeTexture(width, height);
     }
 
-    void EndFrame() override {
-        Present();
+    void EndFrame(const DisplayFrame& frame) override {
+        Present(frame);
         PumpEvents();
         WaitForNextFrame();
         PumpEvents();
-        if (Options.MaxFrames != 0 && ++FramesShown >= Options.MaxFrames) throw ShowInterrupted{0};
+        if (Options.MaxFrames != 0 && frame.Number + 1 >= Options.MaxFrames)
+            throw ShowInterrupted{0};
     }
 
     void Delay(int milliseconds) override {
@@ -135,15 +132,18 @@ class SdlBackend final : public PlatformBackend {
         return wanted;
     }
 
-    void StartAudio(AudioSource* source, int rate) override {
+    void StartAudio(AudioSource* source, int rate, uint64_t framesPassed) override {
         if (Device != 0) SDL_LockAudioDevice(Device);
         Source = source;
         Rate = rate > 0 ? rate : 44100;
-        MixedBeforeCallback = 0;
-        MixedTotal = 0;
+        const uint64_t heard = framesPassed * static_cast<uint64_t>(Rate) / 70;
+        FrameOrigin = heard;
+        WallBase = heard;
+        MixedBeforeCallback = heard;
+        MixedTotal = heard;
         CallbackTicks = 0;
-        LastHeard = 0;
-        Dropped = 0;
+        LastHeard = heard;
+        Dropped = heard;
         ClockStart = Clock::now();
         FramesCounted = 0;
         if (Device != 0) {
@@ -177,10 +177,11 @@ class SdlBackend final : public PlatformBackend {
         return LastHeard;
     }
 
-    void Present() override {
-        if (Renderer == nullptr || Texture == nullptr || CurrentVideoMode == VideoMode::Text)
-            return;
-        ConvertDisplay(Pixels);
+    void Present(const DisplayFrame& frame) override {
+        if (Renderer == nullptr || frame.Width <= 0 || frame.Height <= 0) return;
+        MakeTexture(frame.Width, frame.Height);
+        if (Texture == nullptr) return;
+        ConvertFrame(frame, Pixels);
         SDL_UpdateTexture(Texture, nullptr, Pixels.data(), TextureWidth * 4);
         int outW = 0, outH = 0;
         SDL_GetRendererOutputSize(Renderer, &outW, &outH);
@@ -200,6 +201,16 @@ class SdlBackend final : public PlatformBackend {
     }
 
   private:
+    void MakeTexture(int width, int height) {
+        if (Renderer == nullptr || (width == TextureWidth && height == TextureHeight)) return;
+        if (Texture != nullptr) SDL_DestroyTexture(Texture);
+        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    width, height);
+        TextureWidth = width;
+        TextureHeight = height;
+        Pixels.assign(static_cast<size_t>(width) * height, 0);
+    }
+
     static void AudioCallback(void* self, Uint8* stream, int bytes) {
         static_cast<SdlBackend*>(self)->FillAudio(stream, bytes);
     }
@@ -244,7 +255,7 @@ class SdlBackend final : public PlatformBackend {
     // and dropped, so that positions and rows still advance.
     uint64_t WallClockSample() {
         const double seconds = std::chrono::duration<double>(Clock::now() - ClockStart).count();
-        const auto heard = static_cast<uint64_t>(seconds * Rate);
+        const auto heard = WallBase + static_cast<uint64_t>(seconds * Rate);
         if (Source != nullptr && Device == 0 && heard > Dropped) {
             std::vector<int16_t> scratch(2 * (heard - Dropped));
             Source->Mix(scratch.data(), heard - Dropped);
@@ -254,12 +265,13 @@ class SdlBackend final : public PlatformBackend {
     }
 
     uint64_t FrameBoundary(uint64_t frame) const {
-        return frame * static_cast<uint64_t>(Rate) / 70;
+        return FrameOrigin + frame * static_cast<uint64_t>(Rate) / 70;
     }
 
     // Waits until the clock passes the next frame boundary, then counts every frame that
     // passed: a pass that overran its frame lets the count jump, as the old interrupt did.
     void WaitForNextFrame() {
+        CheckAudioAlive();
         const auto started = Clock::now();
         while (HeardSample() < FrameBoundary(FramesCounted + 1)) {
             if (Clock::now() - started > LongestWait) {
@@ -277,7 +289,33 @@ class SdlBackend final : public PlatformBackend {
         }
     }
 
+    // An output that has called back once and then stays silent this long is gone (a sound
+    // server that restarted without a word).
+    static constexpr std::chrono::seconds SilentOutput{1};
+
+    void CheckAudioAlive() {
+        if (Device == 0 || Source == nullptr) return;
+        const int64_t ticks = CallbackTicks.load();
+        const auto last =
+            ticks != 0 ? Clock::time_point(std::chrono::nanoseconds(ticks)) : ClockStart;
+        if (Clock::now() - last > SilentOutput) LoseAudio("the audio output stopped");
+    }
+
+    // The audio output is gone: the show goes on in silence, its clock running on from what
+    // was last heard at the wall clock's pace, the music taken and dropped as it is due.
+    void LoseAudio(const char* why) {
+        if (Device == 0) return;
+        const uint64_t heard = HeardSample();
+        SDL_CloseAudioDevice(Device); // the audio thread is finished with the source after this
+        Device = 0;
+        std::fprintf(stderr, "trox: %s; the show goes on in silence\n", why);
+        WallBase = heard;
+        ClockStart = Clock::now();
+        Dropped = MixedTotal;
+    }
+
     void CreateWindow() {
+        QuietStandardError quiet;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                              (Options.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -289,6 +327,7 @@ class SdlBackend final : public PlatformBackend {
                 Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
         }
         if (Renderer == nullptr) {
+            quiet.Restore();
             std::fprintf(stderr, "trox: cannot open the window: %s\n", SDL_GetError());
             throw ShowInterrupted{1};
         }
@@ -302,17 +341,20 @@ class SdlBackend final : public PlatformBackend {
             switch (event.type) {
             case SDL_QUIT:
                 throw ShowInterrupted{0};
+            case SDL_AUDIODEVICEREMOVED:
+                if (event.adevice.iscapture == 0) LoseAudio("the audio output went away");
+                break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)) {
                     ToggleFullscreen();
                 } else if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !event.key.repeat) {
-                    KeyboardFilter(EscScanCode);
+                    DeliverKey(0x01);
                 } else {
-                    KeyboardFilter(0x02); // any other make code: the filter discards it
+                    DeliverKey(0x02); // any other make code
                 }
                 break;
             case SDL_KEYUP:
-                KeyboardFilter(event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? 0x81 : 0x82);
+                DeliverKey(event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? 0x81 : 0x82);
                 break;
             default:
                 break;
@@ -346,8 +388,9 @@ class SdlBackend final : public PlatformBackend {
     uint64_t LastHeard = 0;
     uint64_t Dropped = 0;
     Clock::time_point ClockStart;
+    uint64_t FrameOrigin = 0; // the sample frame 0 of the frame clock starts at
+    uint64_t WallBase = 0;    // the sample heard when the wall clock took over (ClockStart)
     uint64_t FramesCounted = 0;
-    uint64_t FramesShown = 0;
 };
 } // namespace
 

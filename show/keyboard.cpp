@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 
+#include "platform/platform.h"
+
 uint8_t AllowEscape = 0;
 
 namespace {
@@ -16,9 +18,11 @@ std::atomic<bool> Hooked{false};
 
 void HookKeyboard() {
     Hooked = true;
+    SetKeyCallback(KeyboardFilter);
 }
 void UnhookKeyboard() {
     Hooked = false;
+    SetKeyCallback(nullptr);
 }
 
 void KeyboardFilter(uint8_t scanCode) {

@@ -8,7 +8,8 @@ extern uint8_t AllowEscape;
 
 inline constexpr uint8_t EscScanCode = 0x01;
 
-// Starts and stops filtering: keys reach the show's key buffer only while hooked.
+// Starts and stops filtering: the platform's key events reach the filter, and through it the
+// show's key buffer, only while hooked.
 void HookKeyboard();
 void UnhookKeyboard();
 // Takes one scan code from the platform (make codes 0x01..0x7F, release codes with bit 7 set).

@@ -16,6 +16,11 @@ enum Option {
     OptRaw,
     OptWav,
     OptMaxFrames,
+    OptTimeline,
+    OptTimelineFrames,
+    OptEscAt,
+    OptScene,
+    OptUntil,
     OptHelp,
     OptVersion,
 };
@@ -30,6 +35,11 @@ const option LongOptions[] = {
     {"raw", no_argument, nullptr, OptRaw},
     {"wav", required_argument, nullptr, OptWav},
     {"max-frames", required_argument, nullptr, OptMaxFrames},
+    {"timeline", required_argument, nullptr, OptTimeline},
+    {"timeline-frames", no_argument, nullptr, OptTimelineFrames},
+    {"esc-at", required_argument, nullptr, OptEscAt},
+    {"scene", required_argument, nullptr, OptScene},
+    {"until", required_argument, nullptr, OptUntil},
     {"help", no_argument, nullptr, OptHelp},
     {"version", no_argument, nullptr, OptVersion},
     {nullptr, 0, nullptr, 0},
@@ -40,14 +50,59 @@ bool ParseCount(const char* text, uint64_t& value) {
     const auto result = std::from_chars(text, end, value);
     return result.ec == std::errc{} && result.ptr == end;
 }
+
+// A list of whole numbers separated by commas.
+bool ParseCountList(const std::string& text, std::vector<uint64_t>& values) {
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        uint64_t value = 0;
+        if (!ParseCount(text.substr(start, comma - start).c_str(), value)) return false;
+        values.push_back(value);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+// The long name of option Code, for messages.
+std::string OptionName(int code) {
+    for (const option& o : LongOptions)
+        if (o.name != nullptr && o.val == code) return std::string("--") + o.name;
+    return "an option";
+}
+
+// The options that name a file or folder must not name nothing.
+bool TakesPath(int code) {
+    return code == OptData || code == OptFrames || code == OptWav || code == OptTimeline;
+}
+
+// What only makes sense with another option, checked once every option is read.
+bool CheckCombinations(const TroxOptions& options, std::string& error) {
+    const bool frames = !options.Offline.FramesDir.empty();
+    if (!frames && (options.Offline.Every != 1 || options.Offline.FirstFrame != 0 ||
+                    options.Offline.LastFrame != UINT64_MAX || options.Offline.Raw)) {
+        error = "--every, --range and --raw choose the frames --frames DIR writes; add --frames";
+        return false;
+    }
+    if (options.TimelineFrames && options.TimelinePath.empty()) {
+        error = "--timeline-frames adds to a timeline; add --timeline FILE";
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& error) {
     optind = 0; // restart getopt (GNU: also re-reads its settings)
     opterr = 0;
     int code = 0;
-    while ((code = getopt_long(argc, argv, "-", LongOptions, nullptr)) != -1) {
+    // "-": other arguments come back in their place; ":": a missing value is told apart.
+    while ((code = getopt_long(argc, argv, "-:h", LongOptions, nullptr)) != -1) {
         const char* arg = optarg;
+        if (TakesPath(code) && *arg == 0) {
+            error = OptionName(code) + " needs a path, not an empty one";
+            return false;
+        }
         switch (code) {
         case 1: // a non-option argument, in its place
             if (!options.HasFirstParameter) options.FirstParameter = arg;
@@ -94,27 +149,50 @@ bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& erro
             break;
         case OptMaxFrames: {
             uint64_t frames = 0;
-            if (!ParseCount(arg, frames)) {
-                error = std::string("--max-frames takes a whole number: ") + arg;
+            if (!ParseCount(arg, frames) || frames == 0) {
+                error = std::string("--max-frames takes a whole number from 1: ") + arg;
                 return false;
             }
             options.Offline.MaxFrames = frames;
             options.Live.MaxFrames = frames;
             break;
         }
+        case OptTimeline:
+            options.TimelinePath = arg;
+            break;
+        case OptTimelineFrames:
+            options.TimelineFrames = true;
+            break;
+        case OptEscAt:
+            if (!ParseCountList(arg, options.EscAt)) {
+                error =
+                    std::string("--esc-at takes show frame numbers separated by commas: ") + arg;
+                return false;
+            }
+            break;
+        case OptScene:
+            options.StartScene = arg;
+            break;
+        case OptUntil:
+            options.UntilScene = arg;
+            break;
+        case 'h':
         case OptHelp:
             options.Help = true;
             break;
         case OptVersion:
             options.Version = true;
             break;
+        case ':':
+            error = OptionName(optopt) + " needs a value";
+            return false;
         default:
-            error = std::string("unknown or incomplete option: ") +
+            error = std::string("unknown option: ") +
                     (optind > 0 && optind <= argc ? argv[optind - 1] : "?");
             return false;
         }
     }
-    return true;
+    return CheckCombinations(options, error);
 }
 
 std::string UsageText() {
@@ -132,6 +210,17 @@ std::string UsageText() {
            "  --raw             write frames at 320x200 / 640x480 instead of 640x480 at 4:3\n"
            "  --wav FILE        write the audio as a WAV file (implies --offline)\n"
            "  --max-frames N    end the show after N frames\n"
-           "  --help            show this text\n"
+           "  --scene ID        start the show at scene ID: the show runs unseen and exact\n"
+           "                    from its start, and is shown and heard from that scene on\n"
+           "  --until ID        end the show after scene ID\n"
+           "                    (scene ids: opening.1 .. opening.8, main.1 .. main.8,\n"
+           "                    closing.credits, closing.fades, closing.title)\n"
+           "  --timeline FILE   write a line per scene begin, end and mark into FILE:\n"
+           "                    show frame, FrameCount, position, row, event, scene id\n"
+           "                    and a mark's name\n"
+           "  --timeline-frames add a line per pass to the timeline (event \"frame\")\n"
+           "  --esc-at F1,F2    press Esc at these show frames, as a hand would (it reaches\n"
+           "                    the show only with /B)\n"
+           "  -h, --help        show this text\n"
            "  --version         show the version\n";
 }

@@ -1,7 +1,9 @@
 // The command line: the show's own first parameter ("/B") and the port's long options.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/offline_backend.h"
 #include "platform/sdl_backend.h"
@@ -13,6 +15,11 @@ struct TroxOptions {
     bool RunOffline = false;
     OfflineOptions Offline;
     LiveOptions Live;
+    std::string TimelinePath;    // --timeline: where the timeline goes ("" for none)
+    bool TimelineFrames = false; // --timeline-frames: a line per pass as well
+    std::vector<uint64_t> EscAt; // --esc-at: show frames at which Esc is pressed
+    std::string StartScene;      // --scene: the first scene shown
+    std::string UntilScene;      // --until: the last scene run
     bool Help = false;
     bool Version = false;
 };

@@ -3,29 +3,27 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "assets/data_files.h"
-#include "effects/tables.h"
+#include "base/run_error.h"
+#include "base/tables.h"
 #include "engine3d/renderer.h"
-#include "graphics/display.h"
-#include "graphics/surface.h"
 #include "platform/platform.h"
+#include "platform/seek_backend.h"
 #include "show/closing/closing_part.h"
 #include "show/exit_text.h"
-#include "show/frame_count.h"
 #include "show/keyboard.h"
 #include "show/main/main_part.h"
 #include "show/opening/opening_part.h"
 #include "show/options.h"
-#include "show/run_error.h"
+#include "show/scene.h"
 #include "show/show_state.h"
+#include "show/timeline.h"
 #include "sound/music.h"
-
-uint16_t SyncValue = 0;
-ModuleHandle* MainModule = nullptr;
-Object3D TroxObject, TabletObject, KnotObject;
 
 namespace {
 // The configuration check: the file must open for reading and writing (a write-protected file
@@ -37,23 +35,37 @@ bool ConfigFileOpens() {
     return true;
 }
 
+// The setup program, when it was built beside this one.
+std::filesystem::path SetupProgram() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const auto setup = self.parent_path() / "trox-setup";
+    return std::filesystem::exists(setup, ec) ? setup : std::filesystem::path{};
+}
+
+// The second line after "YOU MUST RUN SETUP FIRST.": where the show looked, and what makes the
+// file.
+std::string SetupHint() {
+    std::error_code ec;
+    const std::string dir = std::filesystem::absolute(DataDirectory, ec).string();
+    std::string hint = "trox: no trox.cfg that opens for reading and writing in " + dir;
+    const auto setup = SetupProgram();
+    if (!setup.empty()) return hint + "; run " + setup.string() + " --data " + dir + " to make one";
+    return hint + " (trox-content writes one with the default data set)";
+}
+
 // The expected length of the show in frames, for the offline progress bar: the three modules
 // played once, and the timed stretches around them.
 uint64_t EstimateShowFrames() {
     double seconds = 5.2 + 101.0;
     for (const char* name : {"seele.s3m", "just.s3m"}) {
         try {
-            seconds += ModuleLengthSeconds(ReadDataFile(name, "estimate"));
+            seconds += ModuleLengthSeconds(ReadDataFile(name, "estimate", ModuleFileLimit));
         } catch (const RunError&) {
         }
     }
     return static_cast<uint64_t>(seconds * 70);
-}
-
-void LoadMainObject(Object3D& object, const char* fileName, uint16_t scale) {
-    object.FileName = fileName;
-    object.Scale = scale;
-    LoadObject(object);
 }
 
 void RunShow() {
@@ -61,37 +73,19 @@ void RunShow() {
     FaceFraction = 1.0;
     BuildTrigTables();
     BuildObjTables();
-
     OpeningPart();
-
-    LoadMainObject(TroxObject, "trox.o3d", 626);
-    LoadMainObject(TabletObject, "tablet.o3d", 326);
-    LoadMainObject(KnotObject, "knot.o3d", 70);
-    RetraceMeasure(SyncValue);
-    RetraceSyncStart(SyncValue, CountFrame);
-    MainModule = ModuleLoad("just.s3m", S3mPlayer);
-    ModulePlay(MainModule, 0);
-    PlayerSetPosition(Player, 0);
-    FrameCount = 0;
-
-    MainPartScenes();
-
-    FreeObject(TroxObject);
-    FreeObject(TabletObject);
-    ModuleStop(MainModule);
-    ModuleFree(MainModule);
-    MainModule = nullptr;
-
+    MainPart();
     ClosingPart();
     UnhookKeyboard();
 }
 
-// Releases the display and the audio on every way out, so that the window is gone before any
-// message is printed.
+// Releases the display, the audio and the timeline on every way out, so that the window is
+// gone before any message is printed.
 void ReleaseAll() {
     UnhookKeyboard();
     SoundClose();
     InstallPlatform(nullptr);
+    CloseTimeline();
 }
 } // namespace
 
@@ -111,12 +105,29 @@ int RunTrox(int argc, char** argv) {
         return 0;
     }
 
+    const ScorePlan plan{options.StartScene, options.UntilScene};
+    if (!CheckScorePlan(plan, error)) {
+        std::cerr << "trox: " << error << "\n";
+        return 64;
+    }
+
+    ResetShow();
     AllowEscape = options.FirstParameter == "/B" ? 1 : 0;
     DataDirectory = options.DataDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(DataDirectory, ec)) {
+        std::cerr << "trox: --data " << options.DataDir
+                  << (std::filesystem::exists(DataDirectory, ec) ? ": not a directory\n"
+                                                                 : ": no such directory\n");
+        return 1;
+    }
     if (!ConfigFileOpens()) {
         std::cout << "YOU MUST RUN SETUP FIRST." << std::endl;
+        std::cerr << SetupHint() << std::endl;
         return 0;
     }
+    // Past a file size limit a write fails (and says so) rather than ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     std::unique_ptr<PlatformBackend> backend;
     if (options.RunOffline) {
@@ -132,10 +143,24 @@ int RunTrox(int argc, char** argv) {
         std::cerr << "trox: " << error << "\n";
         return 1;
     }
+    if (!options.TimelinePath.empty() &&
+        !OpenTimeline(options.TimelinePath, options.TimelineFrames, error)) {
+        std::cerr << "trox: " << error << "\n";
+        return 1;
+    }
+    // A seek runs the show unseen up to its first scene, then hands over.
+    if (!plan.StartScene.empty()) backend = MakeSeekingBackend(std::move(backend));
     InstallPlatform(std::move(backend));
+    SetScorePlan(plan);
+    ScriptEscKeys(options.EscAt);
 
     try {
-        RunShow();
+        try {
+            RunShow();
+        } catch (const ScoreFinished&) {
+            // --until: the show ends here as after its last part.
+            ReleaseAll();
+        }
         ShowExitText(std::cout);
     } catch (const RunError& failure) {
         ReleaseAll();

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "effects/orbit_dots.h"
-#include "effects/tables.h"
+#include "base/tables.h"
 #include "graphics/surface.h"
-#include "show/random.h"
+#include "base/random.h"
 
 namespace {
 

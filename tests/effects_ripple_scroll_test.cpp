@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "effects/ripple_scroll.h"
-#include "effects/tables.h"
+#include "base/tables.h"
 #include "graphics/surface.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "effects/rotozoom.h"
-#include "effects/tables.h"
+#include "base/tables.h"
 #include "graphics/surface.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "effects/tables.h"
+#include "base/tables.h"
 #include "engine3d/object3d.h"
 #include "engine3d/renderer.h"
 #include "engine3d/transform.h"

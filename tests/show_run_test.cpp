@@ -38,7 +38,22 @@ TEST(ShowRun, WithoutConfigurationItAsksForSetupAndExitsZero) {
     const auto dir = FreshFolder("no-config");
     const ShowRun run = RunShow({"--data", dir.string()});
     EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_EQ(run.Output, "YOU MUST RUN SETUP FIRST.\n");
+    // The show's own line, then the port's line naming where it looked.
+    EXPECT_EQ(run.Output.rfind("YOU MUST RUN SETUP FIRST.\ntrox: no trox.cfg", 0), 0u)
+        << run.Output;
+    EXPECT_NE(run.Output.find(dir.string()), std::string::npos) << run.Output;
+}
+
+TEST(ShowRun, ADataFolderThatIsNotOneIsSaidSo) {
+    const auto dir = FreshFolder("not-a-folder");
+    WriteFile(dir / "file", {1});
+    for (const auto& [path, message] : {std::pair{dir / "missing", "no such directory"},
+                                        std::pair{dir / "file", "not a directory"}}) {
+        const ShowRun run = RunShow({"--data", path.string()});
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_NE(run.Output.find(message), std::string::npos) << run.Output;
+        EXPECT_EQ(run.Output.find("SETUP"), std::string::npos) << run.Output;
+    }
 }
 
 TEST(ShowRun, WithoutDisplayItPointsToOffline) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "assets/data_files.h"
+#include "graphics/surface.h"
 #include "platform/platform.h"
 #include "sound/module_player.h"
 #include "sound/music.h"
@@ -190,7 +191,7 @@ TEST(Music, PlayerGetInfoReportsNewRowsOnce) {
     EXPECT_EQ(info->NewRow, 0);
     int rows = 0;
     for (int frame = 0; frame < 70; ++frame) { // one second: 125 * 2 / 5 = 50 ticks, 8 rows
-        Platform().EndFrame();
+        WaitRetrace();
         PlayerGetInfo(Player, info);
         rows += info->NewRow;
     }

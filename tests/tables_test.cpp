@@ -1,7 +1,7 @@
 // The sine and cosine tables.
 #include <gtest/gtest.h>
 
-#include "effects/tables.h"
+#include "base/tables.h"
 
 TEST(Tables, TellingRowsAreExact) {
     BuildTrigTables();

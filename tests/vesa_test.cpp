@@ -8,6 +8,8 @@
 #include "assets_fixtures.h"
 #include "graphics/display.h"
 #include "graphics/palette.h"
+#include "assets/vesa_text.h"
+#include "assets/vesa_picture.h"
 #include "graphics/vesa.h"
 
 using fixtures::EncodePixels;

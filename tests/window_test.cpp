@@ -92,7 +92,7 @@ double Mismatch(const RgbImage& a, const RgbImage& b) {
 
 void ShowFrames(int count) {
     for (int i = 0; i < count; ++i)
-        Platform().EndFrame();
+        WaitRetrace();
 }
 
 // Shows a known 320 x 200 Screen and then a known 640 x 480 screen in a real window, captures
@@ -122,7 +122,7 @@ std::string ShowAndCompare(const std::string& displayName) {
     ShowFrames(20);
     RgbImage live;
     if (!CaptureRoot(displayName, live)) return "no capture";
-    const double vga = Mismatch(live, ScaleDisplay(WindowWidth, WindowHeight));
+    const double vga = Mismatch(live, ScaleFrame(CurrentDisplayFrame(), WindowWidth, WindowHeight));
 
     // 640 x 480 through the same DAC.
     SetVideoMode(VideoMode::Vesa640x480);
@@ -131,7 +131,7 @@ std::string ShowAndCompare(const std::string& displayName) {
     }
     ShowFrames(20);
     if (!CaptureRoot(displayName, live)) return "no capture";
-    const double vesa = Mismatch(live, ScaleDisplay(WindowWidth, WindowHeight));
+    const double vesa = Mismatch(live, ScaleFrame(CurrentDisplayFrame(), WindowWidth, WindowHeight));
     return std::to_string(vga) + " " + std::to_string(vesa);
 }
 } // namespace

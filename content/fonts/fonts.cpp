@@ -12,7 +12,7 @@
 
 #include "content/fonts/fnt_file.h"
 #include "content/fonts/glyph_raster.h"
-#include "graphics/png_file.h"
+#include "platform/png_file.h"
 
 namespace content {
 namespace {

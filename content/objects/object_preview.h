@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "content/objects/o3d_file.h"
-#include "graphics/png_file.h"
+#include "platform/png_file.h"
 
 namespace content {
 

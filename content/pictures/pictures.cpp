@@ -5,7 +5,7 @@
 
 #include "content/pictures/pcx_file.h"
 #include "content/pictures/recipes.h"
-#include "graphics/png_file.h"
+#include "platform/png_file.h"
 
 namespace content {
 namespace {

@@ -1,5 +1,6 @@
-// The main part of the show, on "just.s3m": its eight scenes, run inline by the program entry.
+// The main part of the show, on "just.s3m": its start, its eight scenes and its end.
 #pragma once
 
-// Runs the main part's scenes in order; the module plays and FrameCount starts at 0.
-void MainPartScenes();
+// Loads the main part's objects, starts the frame synchronisation and the module, runs the
+// eight scenes in order, then releases the objects and the module.
+void MainPart();

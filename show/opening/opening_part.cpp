@@ -1,14 +1,14 @@
-// The opening part: set-up and scene sequence.
+// The opening part: its set-up, its scenes in order and its clean-up.
 #include "show/opening/opening_part.h"
 
-#include "effects/tables.h"
-#include "engine3d/object3d.h"
+#include "base/tables.h"
 #include "engine3d/renderer.h"
 #include "graphics/surface.h"
 #include "show/frame_count.h"
 #include "show/keyboard.h"
+#include "show/opening/opening_locals.h"
+#include "show/scene.h"
 #include "show/show_state.h"
-#include "sound/music.h"
 
 namespace {
 void LoadOpeningObject(Object3D& object, const char* fileName, uint16_t scale) {
@@ -16,42 +16,53 @@ void LoadOpeningObject(Object3D& object, const char* fileName, uint16_t scale) {
     object.Scale = scale;
     LoadObject(object);
 }
-} // namespace
 
-void OpeningPart() {
-    Object3D doeObject, maskObject;
-
-    // Set-up.
+void SetUp(OpeningLocals& opening) {
+    // 1.
     FaceFraction = 1.0;
     BuildTrigTables();
     BuildObjTables();
-    LoadOpeningObject(doeObject, "doe.o3d", 466);
-    LoadOpeningObject(maskObject, "mask.o3d", 121);
+    // 2.
+    LoadOpeningObject(opening.DoeObject, "doe.o3d", 466);
+    LoadOpeningObject(opening.MaskObject, "mask.o3d", 121);
+    // 3.
     InitGraphics();
+    // 4.
     RetraceMeasure(SyncValue);
     SoundSetDefaults();
     SoundLoadConfig("trox.CFG");
     SoundInit();
     RetraceSyncStart(SyncValue, CountFrame);
+}
 
-    ModuleHandle* openingModule = ModuleLoad("seele.s3m", S3mPlayer);
-    ModulePlay(openingModule, 0);
-    PlayerSetPosition(Player, 0);
-    FrameCount = 0;
-
-    // The scenes follow the module until position 22, row 33.
-    PlayerInfoRecord* info = nullptr;
-    do {
-        PlayerGetInfo(Player, info);
-        WaitRetrace();
-    } while (!KeyPressed() && !(info->Position == 22 && info->Row > 32) && info->Position <= 22);
-
-    // Clean-up.
-    FreeObject(doeObject);
-    FreeObject(maskObject);
-    ModuleStop(openingModule);
-    ModuleFree(openingModule);
+void CleanUp(OpeningLocals& opening) {
+    // 1.
     RetraceSyncStop();
+    // 2.
+    FreeFont(opening.OpeningFont);
+    // 3.
+    if (opening.OpeningModule != nullptr) {
+        ModuleStop(opening.OpeningModule);
+        ModuleFree(opening.OpeningModule);
+        opening.OpeningModule = nullptr;
+    }
+    // 4.
     while (KeyPressed())
         ReadKey();
+}
+} // namespace
+
+void OpeningPart() {
+    OpeningLocals opening;
+    SetUp(opening);
+    RunScene("opening.1", "title picture", TitlePicture, opening);
+    RunScene("opening.2", "title scroll", TitleScroll, opening);
+    RunScene("opening.3", "logo", Logo, opening);
+    RunScene("opening.4", "doe under the logo", DoeUnderLogo, opening);
+    RunScene("opening.5", "water kaleidoscope", WaterKaleidoscope, opening);
+    RunScene("opening.6", "mask behind the shutter", MaskBehindShutter, opening);
+    RunScene("opening.7", "lit mask", LitMask, opening);
+    // A key waiting skips the last scene.
+    if (!KeyWaiting()) RunScene("opening.8", "flight into the room", FlightIntoRoom, opening);
+    CleanUp(opening);
 }

@@ -1,5 +1,5 @@
 // The show's run-time error exit.
-#include "show/run_error.h"
+#include "base/run_error.h"
 
 RunError::RunError(int code, std::string where, std::string detail)
     : std::runtime_error("Runtime error " + std::to_string(code) + " at " + where + "."),

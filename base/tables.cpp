@@ -1,15 +1,11 @@
 // Sine and cosine tables.
-#include "effects/tables.h"
+#include "base/tables.h"
 
 #include <cmath>
 
 std::array<int16_t, TableEntries> SinTable{}, CosTable{};
 std::array<int16_t, TableEntries> ObjSinTable{}, ObjCosTable{};
 std::array<int32_t, TableEntries> RippleSinTable{}, RippleCosTable{};
-
-long RoundHalfAway(double value) {
-    return std::lround(value);
-}
 
 namespace {
 template <typename T>

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "base/numbers.h"
+
 inline constexpr int TableEntries = 629;
-// Angles wrap at 628 steps (6.28 radians) before they index a table.
-inline constexpr int AngleSteps = 628;
 
 // round(256 * sin(i / 100)) and round(256 * cos(i / 100)): 8.8 fixed point, for the 2D
 // effects and the scene scripts.
@@ -19,6 +19,3 @@ extern std::array<int32_t, TableEntries> RippleSinTable, RippleCosTable;
 void BuildTrigTables();
 void BuildObjTables();
 void BuildRippleTables();
-
-// Round to the nearest integer, halves away from zero.
-long RoundHalfAway(double value);

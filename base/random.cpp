@@ -1,5 +1,5 @@
 // The program's one pseudo-random generator.
-#include "show/random.h"
+#include "base/random.h"
 
 uint32_t RandomSeed = 0;
 

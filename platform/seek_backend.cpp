@@ -1,0 +1,85 @@
+// The seeking backend.
+#include "platform/seek_backend.h"
+
+#include <vector>
+
+namespace {
+class SeekingBackend final : public PlatformBackend {
+  public:
+    explicit SeekingBackend(std::unique_ptr<PlatformBackend> real) : Real(std::move(real)) {}
+
+    void Finish() {
+        if (!Seeking) return;
+        Seeking = false;
+        Real->DisplayModeChanged(ModeWidth, ModeHeight);
+        if (Source != nullptr) Real->StartAudio(Source, Rate, StartFrames + Frames);
+    }
+
+    void DisplayModeChanged(int width, int height) override {
+        ModeWidth = width;
+        ModeHeight = height;
+        if (!Seeking) Real->DisplayModeChanged(width, height);
+    }
+    void Present(const DisplayFrame& frame) override {
+        if (!Seeking) Real->Present(frame);
+    }
+    void EndFrame(const DisplayFrame& frame) override {
+        if (!Seeking) {
+            Real->EndFrame(frame);
+            return;
+        }
+        CheckInterruptSignals();
+        ++Frames;
+        const uint64_t due = Due();
+        if (Source != nullptr && due > Heard) {
+            Scratch.resize(2 * (due - Heard));
+            Source->Mix(Scratch.data(), due - Heard);
+        }
+        Heard = due;
+        RunFrameCallback();
+    }
+    void Delay(int milliseconds) override {
+        if (!Seeking) Real->Delay(milliseconds);
+    }
+    std::optional<AudioFormat> OpenAudio(const AudioFormat& wanted) override {
+        return Real->OpenAudio(wanted);
+    }
+    void StartAudio(AudioSource* source, int rate, uint64_t framesPassed) override {
+        if (!Seeking) {
+            Real->StartAudio(source, rate, framesPassed);
+            return;
+        }
+        Source = source;
+        Rate = rate > 0 ? rate : 44100;
+        StartFrames = framesPassed;
+        Frames = 0;
+        Heard = Due();
+    }
+    void CloseAudio() override {
+        Source = nullptr;
+        Real->CloseAudio();
+    }
+    uint64_t HeardSample() override { return Seeking ? Heard : Real->HeardSample(); }
+
+  private:
+    uint64_t Due() const { return (StartFrames + Frames) * static_cast<uint64_t>(Rate) / 70; }
+
+    std::unique_ptr<PlatformBackend> Real;
+    bool Seeking = true;
+    int ModeWidth = 0, ModeHeight = 0; // the last mode set, for the hand-over
+    AudioSource* Source = nullptr;
+    int Rate = 44100;
+    uint64_t StartFrames = 0; // frames that had passed when the source started
+    uint64_t Frames = 0;      // frames since then
+    uint64_t Heard = 0;
+    std::vector<int16_t> Scratch;
+};
+} // namespace
+
+std::unique_ptr<PlatformBackend> MakeSeekingBackend(std::unique_ptr<PlatformBackend> real) {
+    return std::make_unique<SeekingBackend>(std::move(real));
+}
+
+void FinishSeek() {
+    if (auto* seeking = dynamic_cast<SeekingBackend*>(&Platform())) seeking->Finish();
+}

@@ -1,0 +1,34 @@
+// The opening part's shared locals and its scenes, on "seele.s3m".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "assets/font.h"
+#include "engine3d/object3d.h"
+#include "graphics/surface.h"
+#include "sound/music.h"
+
+// What the opening's scenes share for the whole part.
+struct OpeningLocals {
+    Object3D DoeObject;
+    Object3D MaskObject;
+    FontRecord OpeningFont;
+    ModuleHandle* OpeningModule = nullptr;
+    PlayerInfoRecord* Info = nullptr;         // PlayerInfo as fetched by PlayerGetInfo
+    uint32_t T = 0;                           // FrameCount at a scene's start mark
+    uint32_t T6 = 0;                          // FrameCount at the last frame seen in position 6
+    int16_t Dy = 0;                           // the doe's vertical offset, kept between frames
+    std::unique_ptr<SurfaceBlock> Page4Block; // the fourth Page of the mask scenes
+    Surface Page4;
+};
+
+// The scenes, in the order they run (title_scenes, doe_water_scenes, mask_scenes).
+void TitlePicture(OpeningLocals& opening);
+void TitleScroll(OpeningLocals& opening);
+void Logo(OpeningLocals& opening);
+void DoeUnderLogo(OpeningLocals& opening);
+void WaterKaleidoscope(OpeningLocals& opening);
+void MaskBehindShutter(OpeningLocals& opening);
+void LitMask(OpeningLocals& opening);
+void FlightIntoRoom(OpeningLocals& opening);

@@ -1,0 +1,101 @@
+// Running scenes: the timeline, passes, waits, seeking and stopping.
+#include "show/scene.h"
+
+#include <cstdint>
+#include <set>
+#include <string_view>
+
+#include "graphics/display.h"
+#include "graphics/surface.h"
+#include "platform/seek_backend.h"
+#include "show/keyboard.h"
+#include "show/programme.h"
+#include "show/timeline.h"
+
+namespace {
+const char* SceneId = "";
+const char* SceneTitle = "";
+// FramesShown when the current pass began: a pass that already ended a frame has moved it on.
+uint64_t PassStart = 0;
+std::set<std::string, std::less<>> MarksMade; // the running scene's marks so far
+int StartIndex = -1;                          // the first scene shown; -1: from the start
+int UntilIndex = -1;                          // the last scene run; -1: to the end
+
+// The place of the running scene; scenes not in the programme count as past its end.
+int RunningIndex() {
+    const int index = ProgrammeIndex(SceneId);
+    return index >= 0 ? index : static_cast<int>(Programme.size());
+}
+} // namespace
+
+void BeginScene(const char* id, const char* title) {
+    SceneId = id;
+    SceneTitle = title;
+    MarksMade.clear();
+    // The first frame of this scene is the first one shown: the seek ends here.
+    if (StartIndex >= 0 && RunningIndex() >= StartIndex) FinishSeek();
+    WriteTimeline("begin", id);
+    PassStart = FramesShown;
+}
+
+void EndScene() {
+    WriteTimeline("end", SceneId);
+    const bool last = UntilIndex >= 0 && RunningIndex() >= UntilIndex;
+    SceneId = "";
+    SceneTitle = "";
+    if (last) throw ScoreFinished{};
+}
+
+void EndPass() {
+    if (FramesShown == PassStart) WaitRetrace();
+    PassStart = FramesShown;
+    if (TimelineWantsPasses()) WriteTimeline("frame", SceneId);
+}
+
+void WaitFrame() {
+    WaitRetrace();
+}
+
+bool KeyWaiting() {
+    return KeyPressed();
+}
+
+void MarkTurn(const char* name) {
+    if (MarksMade.insert(name).second) WriteTimeline("mark", SceneId, name);
+}
+
+const char* CurrentSceneId() {
+    return SceneId;
+}
+const char* CurrentSceneTitle() {
+    return SceneTitle;
+}
+
+void SetScorePlan(const ScorePlan& plan) {
+    StartIndex = plan.StartScene.empty() ? -1 : ProgrammeIndex(plan.StartScene);
+    UntilIndex = plan.UntilScene.empty() ? -1 : ProgrammeIndex(plan.UntilScene);
+}
+
+bool CheckScorePlan(const ScorePlan& plan, std::string& error) {
+    for (const std::string* id : {&plan.StartScene, &plan.UntilScene}) {
+        if (!id->empty() && ProgrammeIndex(*id) < 0) {
+            error = "no scene is called \"" + *id + "\"; the scenes are: " + ProgrammeList();
+            return false;
+        }
+    }
+    if (!plan.StartScene.empty() && !plan.UntilScene.empty() &&
+        ProgrammeIndex(plan.UntilScene) < ProgrammeIndex(plan.StartScene)) {
+        error = "--until " + plan.UntilScene + " comes before --scene " + plan.StartScene;
+        return false;
+    }
+    return true;
+}
+
+void ResetScore() {
+    SceneId = "";
+    SceneTitle = "";
+    PassStart = FramesShown;
+    MarksMade.clear();
+    StartIndex = -1;
+    UntilIndex = -1;
+}

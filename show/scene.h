@@ -1,0 +1,51 @@
+// The one way a scene of the show is written and run. A scene is a plain function over its
+// part's shared locals whose body is its steps in order: the set-up, then passes, each ended by
+// EndPass, and its end test written inline after each pass. RunScene puts it on the timeline,
+// hands the show to the real display when a seek reaches it, and ends the show after the
+// scene --until names.
+#pragma once
+
+#include <string>
+
+void BeginScene(const char* id, const char* title);
+void EndScene();
+
+// Runs Scene(Locals) as scene Id ("main.5", one of the programme's ids), titled Title.
+template <typename Locals>
+void RunScene(const char* id, const char* title, void (*scene)(Locals&), Locals& locals) {
+    BeginScene(id, title);
+    scene(locals);
+    EndScene();
+}
+
+// Ends a pass: one display frame, unless the pass already ended one (at its WaitRetrace or in
+// a wait on FrameCount). Every pass of every scene ends here.
+void EndPass();
+// One step of a wait on FrameCount: consumes a display frame instead of spinning.
+void WaitFrame();
+// True when a key waits in the key buffer; reads nothing, so the key stays waiting.
+bool KeyWaiting();
+// Marks a named turn inside the running scene (for example "logo flies away") on the
+// timeline, the first time the scene reaches it.
+void MarkTurn(const char* name);
+
+// The scene running now, and its title ("" between scenes).
+const char* CurrentSceneId();
+const char* CurrentSceneTitle();
+
+// Where the run starts and stops in the programme: the show runs unseen from its start and is
+// shown from the first scene at or after StartScene; it ends after UntilScene (or the first
+// scene past it). Empty ids mean the show's start and end.
+struct ScorePlan {
+    std::string StartScene;
+    std::string UntilScene;
+};
+void SetScorePlan(const ScorePlan& plan);
+// Checks a plan's ids against the programme; false with Error naming the valid ids.
+bool CheckScorePlan(const ScorePlan& plan, std::string& error);
+
+// Thrown when the scene --until names has ended: the show ends as after its last part.
+struct ScoreFinished {};
+
+// Forgets the running scene, the pass in progress and the plan.
+void ResetScore();

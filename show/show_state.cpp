@@ -1,0 +1,32 @@
+// The show's shared state and its reset.
+#include "show/show_state.h"
+
+#include "base/random.h"
+#include "engine3d/renderer.h"
+#include "graphics/display.h"
+#include "show/frame_count.h"
+#include "show/keyboard.h"
+#include "show/scene.h"
+#include "sound/music.h"
+
+uint16_t SyncValue = 0;
+Object3D TroxObject, TabletObject, KnotObject;
+double ShutterLevel = 0.0;
+
+void ResetShow() {
+    FrameCount = 0;
+    FramesShown = 0;
+    RandomSeed = 0;
+    PlayerInfo = PlayerInfoRecord{};
+    while (KeyPressed())
+        ReadKey();
+    ShadingMode = 0;
+    FaceFraction = 1.0;
+    SkipLastFace = false;
+    ShutterLevel = 0.0;
+    SyncValue = 0;
+    TroxObject = Object3D{};
+    TabletObject = Object3D{};
+    KnotObject = Object3D{};
+    ResetScore();
+}
