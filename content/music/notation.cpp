@@ -53,6 +53,18 @@ void CheckRow(int row, std::string_view token) {
     if (row >= kRowsPerPattern) Fail("line longer than a pattern at", token);
 }
 
+// Calls `step`(character, row) for each character of a one-character-a-step line; spaces, bar
+// lines and line breaks only help the reader.
+template <typename Step> void ForSteps(std::string_view text, int rowsPerStep, Step step) {
+    int index = 0;
+    for (char c : text) {
+        if (c == ' ' || c == '|' || c == '\n') continue;
+        const int row = index++ * rowsPerStep;
+        CheckRow(row, std::string_view(&c, 1));
+        step(c, row);
+    }
+}
+
 bool SameChord(const Chord& a, const Chord& b) {
     return a.root == b.root && a.intervals == b.intervals;
 }
@@ -263,45 +275,35 @@ std::vector<Event> ParseMelody(std::string_view text, const Phrasing& phrasing) 
 
 std::vector<Event> ParseDrums(std::string_view text, int rowsPerStep, int note) {
     std::vector<Event> out;
-    int step = 0;
-    for (char c : text) {
-        if (c == ' ' || c == '|' || c == '\n') continue;
-        const int row = step * rowsPerStep;
-        CheckRow(row, std::string_view(&c, 1));
-        int volume = -1;
-        switch (c) {
-        case 'X':
-            volume = 64;
-            break;
-        case 'x':
-            volume = 48;
-            break;
-        case 'o':
-            volume = 32;
-            break;
-        case 'g':
-            volume = 16;
-            break;
-        case '.':
-            break;
-        default:
+    ForSteps(text, rowsPerStep, [&](char c, int row) {
+        const std::string_view kinds = "Xxog";
+        const size_t kind = kinds.find(c);
+        if (kind != std::string_view::npos)
+            out.push_back({row, note, static_cast<int>(64 - 16 * kind), 0, 0});
+        else if (c != '.')
             Fail("bad drum step", std::string_view(&c, 1));
-        }
-        if (volume >= 0) out.push_back({row, note, volume, 0, 0});
-        ++step;
-    }
+    });
+    return out;
+}
+
+std::vector<Event> ParseToms(std::string_view text, int rowsPerStep,
+                             const std::array<int, 3>& notes) {
+    std::vector<Event> out;
+    ForSteps(text, rowsPerStep, [&](char c, int row) {
+        const std::string_view kinds = "HMLhml";
+        const size_t kind = kinds.find(c);
+        if (kind != std::string_view::npos)
+            out.push_back({row, notes[kind % 3], kind < 3 ? 60 : 34, 0, 0});
+        else if (c != '.')
+            Fail("bad tom step", std::string_view(&c, 1));
+    });
     return out;
 }
 
 std::vector<Event> ParseChop(std::string_view text, int rowsPerStep, int unitsPerSlice, int note) {
     std::vector<Event> out;
-    int step = 0;
-    for (char c : text) {
-        if (c == ' ' || c == '|' || c == '\n') continue;
-        const int row = step * rowsPerStep;
-        CheckRow(row, std::string_view(&c, 1));
-        ++step;
-        if (c == '.') continue;
+    ForSteps(text, rowsPerStep, [&](char c, int row) {
+        if (c == '.') return;
         if (!std::isxdigit(static_cast<unsigned char>(c)) ||
             std::isupper(static_cast<unsigned char>(c)))
             Fail("bad slice", std::string_view(&c, 1));
@@ -311,7 +313,7 @@ std::vector<Event> ParseChop(std::string_view text, int rowsPerStep, int unitsPe
         // Offset 0 is left out: an O00 would repeat the last offset in Scream Tracker.
         out.push_back({row, note, -1, static_cast<uint8_t>(units > 0 ? kCmdOffset : 0),
                        static_cast<uint8_t>(units)});
-    }
+    });
     return out;
 }
 

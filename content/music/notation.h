@@ -9,6 +9,8 @@
 //            note as a tracker arpeggio (root, +3, +7 semitones) for as long as it is held.
 //   Drums:   "X...x...X.g.x..."        one character per step: X 64, x 48, o 32, g 16 (ghost),
 //            '.' nothing; spaces are ignored.
+//   Toms:    "L..M..H.l..m..h."        one character per step: H M L loud high, middle, low
+//            tom, h m l soft, '.' nothing.
 //   Chords:  "Am7 - - - Fmaj7 - - -"   chord symbols, '-' holds, '.' rests.
 //   Arp:     "0 1 2 1 3 2 1 2"          indices into the current chord's notes, low to high,
 //            '.' a rest step; played over a chord line of the same step size.
@@ -16,6 +18,7 @@
 //            a..f start the loop at that slice (sample offset), '.' lets it run on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,6 +61,10 @@ int ParseNote(std::string_view name);
 
 std::vector<Event> ParseMelody(std::string_view text, const Phrasing& phrasing);
 std::vector<Event> ParseDrums(std::string_view text, int rowsPerStep, int note = 60);
+
+// Toms: H M L a loud high, middle or low tom (notes[0..2]), h m l a soft one, '.' nothing.
+std::vector<Event> ParseToms(std::string_view text, int rowsPerStep,
+                             const std::array<int, 3>& notes);
 
 // A chopped drum loop: slice k starts the sample k x `unitsPerSlice` x 256 samples in.
 std::vector<Event> ParseChop(std::string_view text, int rowsPerStep, int unitsPerSlice,

@@ -42,24 +42,6 @@ std::vector<Event> WithVolume(std::vector<Event> events, int volume) {
     return events;
 }
 
-// Tom line: one character a step; H M L (loud) and h m l (soft) pick the tom.
-std::vector<Event> Toms(std::string_view text, int step, const std::array<int, 3>& notes) {
-    std::vector<Event> out;
-    int index = 0;
-    for (char c : text) {
-        if (c == ' ' || c == '|') continue;
-        const int row = index++ * step;
-        if (row >= kRowsPerPattern) throw std::runtime_error("tom line longer than a pattern");
-        if (c == '.') continue;
-        const std::string_view kinds = "HMLhml";
-        const size_t kind = kinds.find(c);
-        if (kind == std::string_view::npos)
-            throw std::runtime_error(std::string("bad tom step: ") + c);
-        out.push_back({row, notes[kind % 3], kind < 3 ? 60 : 34, 0, 0});
-    }
-    return out;
-}
-
 } // namespace
 
 void SetStage(SongBuilder& song) {
@@ -79,7 +61,7 @@ Pattern Arrange(const SongBuilder& song, const Kit& kit, const Parts& parts) {
                  Feel(Scaled(ParseDrums(parts.snare, drumStep), parts.snareVolumeScale), parts));
     }
     if (!parts.toms.empty())
-        PutTrack(p, kTomCh, kit.tom, Feel(Toms(parts.toms, drumStep, kit.tomNotes), parts));
+        PutTrack(p, kTomCh, kit.tom, Feel(ParseToms(parts.toms, drumStep, kit.tomNotes), parts));
     if (!parts.chop.empty())
         PutTrack(p, kLoopCh, kit.loop,
                  WithVolume(ParseChop(parts.chop, step, kit.loopUnits), parts.chopVolume));

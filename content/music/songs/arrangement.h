@@ -43,7 +43,7 @@ inline constexpr std::array<uint8_t, kChannelCount> kStage = {
     0x60, // arpeggio, right
     0x40, // crash, riser
     0x2C, // percussion (open hat, clap, stabs), left against the hats
-    0x40, // toms (fills may pan note by note)
+    0x40, // toms
     0x4C, // drum loop
 };
 
