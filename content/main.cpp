@@ -2,7 +2,8 @@
 //
 //   trox-content DIR                   every data file into DIR
 //   trox-content --music-report        module lengths and scene-change times
-//   trox-content --contact-sheet DIR   PNG previews of every picture, font and object
+//   trox-content --contact-sheet DIR   PNG previews of every picture, font and
+//                                      object, and of the scenes that show them
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "content/music/music.h"
 #include "content/objects/objects.h"
 #include "content/pictures/pictures.h"
+#include "content/scenes/scene_previews.h"
 #include "content/sound_config.h"
 
 namespace {
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
             content::WritePicturePreviews(dir);
             content::WriteFontPreviews(dir);
             content::WriteObjectPreviews(dir);
+            content::WriteScenePreviews(dir);
             return 0;
         }
         if (argc != 2 || argv[1][0] == '-') return Usage();

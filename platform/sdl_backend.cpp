@@ -399,3 +399,16 @@ std::unique_ptr<PlatformBackend> MakeSdlBackend(const LiveOptions& options, std:
     if (!backend->Open(error)) return nullptr;
     return backend;
 }
+
+std::vector<std::string> AudioOutputNames() {
+    std::vector<std::string> names;
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return names;
+    const int count = SDL_GetNumAudioDevices(0);
+    for (int i = 0; i < count; ++i) {
+        if (const char* name = SDL_GetAudioDeviceName(i, 0)) names.emplace_back(name);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+    return names;
+}

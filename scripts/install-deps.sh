@@ -4,7 +4,7 @@
 set -euo pipefail
 play=(
   cmake g++ make pkg-config
-  libsdl2-dev libxmp-dev libpng-dev libfreetype-dev fonts-dejavu-core
+  libsdl2-dev libxmp-dev libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
 )
 tests=(
   clang-format

@@ -6,6 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh play
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTROX_TESTS=OFF -DTROX_BENCH=OFF
-cmake --build build -j2 --target trox trox-content
+cmake --build build -j2 --target trox trox-content trox-setup
 build/content/trox-content data
 exec build/trox --data data "$@"

@@ -199,6 +199,7 @@ std::string UsageText() {
     return "usage: trox [/B] [options]\n"
            "\n"
            "Plays TROX. With /B as the first parameter, Esc ends the current scene.\n"
+           "The sound settings come from trox.cfg in the data folder; trox-setup writes it.\n"
            "\n"
            "  --data DIR        read trox.cfg and the data files from DIR (default: .)\n"
            "  --fullscreen      start full screen (Alt+Enter toggles)\n"

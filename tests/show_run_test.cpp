@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "assets_fixtures.h"
 #include "object3d_bytes.h"
 #include "support/s3m_builder.h"
 #include "support/show_runner.h"
@@ -30,6 +31,10 @@ std::filesystem::path QuickShowData(const std::string& name) {
     for (const char* object : {"doe.o3d", "mask.o3d", "trox.o3d", "tablet.o3d", "knot.o3d"}) {
         WriteFile(dir / object, CubeBytes(20));
     }
+    // The closing part's font and a two-pixel picture.
+    WriteFile(dir / "qim.fnt",
+              fixtures::MakeFont(9, {fixtures::MakeGlyph('T', 5, 9, [](int, int) { return 3; })}));
+    WriteFile(dir / "dragon5.pcx", fixtures::MakePcx(0, 0, 1, 0, fixtures::EncodePixels({1, 2})));
     return dir;
 }
 } // namespace
