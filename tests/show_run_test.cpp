@@ -7,6 +7,7 @@
 #include "object3d_bytes.h"
 #include "support/s3m_builder.h"
 #include "support/show_runner.h"
+#include "support/timeline_reader.h"
 
 namespace {
 // A module whose orders run 0..Last quickly (speed 1: 64 ticks an order), so the show's
@@ -31,7 +32,13 @@ std::filesystem::path QuickShowData(const std::string& name) {
     for (const char* object : {"doe.o3d", "mask.o3d", "trox.o3d", "tablet.o3d", "knot.o3d"}) {
         WriteFile(dir / object, CubeBytes(20));
     }
-    // The closing part's font and a two-pixel picture.
+    // The default set's pictures and fonts, whatever the music; then, for the closing part, a
+    // font of one glyph and a two-pixel picture in place of its own.
+    for (const auto& entry : std::filesystem::directory_iterator(DefaultShowData())) {
+        const auto extension = entry.path().extension();
+        if (extension == ".pcx" || extension == ".fnt")
+            std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+    }
     WriteFile(dir / "qim.fnt",
               fixtures::MakeFont(9, {fixtures::MakeGlyph('T', 5, 9, [](int, int) { return 3; })}));
     WriteFile(dir / "dragon5.pcx", fixtures::MakePcx(0, 0, 1, 0, fixtures::EncodePixels({1, 2})));
