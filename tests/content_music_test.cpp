@@ -252,6 +252,8 @@ TEST(MusicModules, CentredMix) {
             left += t.left;
             right += t.right;
         }
+        std::cout << b.song.fileName << " left minus right: libxmp " << Decibels(left / right)
+                  << " dB, libopenmpt " << Decibels(p.mpt.left / p.mpt.right) << " dB\n";
         EXPECT_LE(std::abs(Decibels(left / right)), 0.5) << "libxmp";
         EXPECT_LE(std::abs(Decibels(p.mpt.left / p.mpt.right)), 0.5) << "libopenmpt";
     }

@@ -52,6 +52,8 @@ void SetStage(SongBuilder& song) {
 Pattern Arrange(const SongBuilder& song, const Kit& kit, const Parts& parts) {
     Pattern p = song.Blank();
     const int step = parts.step;
+    std::vector<Event> arpLine; // what the arpeggio channel plays, with its instrument
+    int arpInstrument = 0;
     const int drumStep = parts.drumStep > 0 ? parts.drumStep : step;
     if (!parts.kick.empty()) PutTrack(p, kKickCh, kit.kick, ParseDrums(parts.kick, drumStep));
     if (!parts.roll.empty()) {
@@ -92,9 +94,11 @@ Pattern Arrange(const SongBuilder& song, const Kit& kit, const Parts& parts) {
             if (parts.bassVolume >= 0) bass = WithVolume(std::move(bass), parts.bassVolume);
             PutTrack(p, kBassCh, kit.bass, bass);
         }
-        if (!parts.arp.empty())
-            PutTrack(p, kArpCh, kit.arp,
-                     Arpeggiate(chords, parts.arp, step, parts.arpLow, parts.arpVolume));
+        if (!parts.arp.empty()) {
+            arpLine = Arpeggiate(chords, parts.arp, step, parts.arpLow, parts.arpVolume);
+            arpInstrument = kit.arp;
+            PutTrack(p, kArpCh, kit.arp, arpLine);
+        }
     }
     // Bells, the counter-melody and the lead's echo share the arpeggio channel (when it has
     // no arpeggio) and the echo channel, in that order of need.
@@ -111,16 +115,19 @@ Pattern Arrange(const SongBuilder& song, const Kit& kit, const Parts& parts) {
         return ch;
     };
     const Phrasing plain{step, 0, 0};
-    if (!parts.bells.empty()) {
-        PutTrack(p, take(true), kit.bell,
-                 WithVolume(Transpose(ParseMelody(parts.bells, plain), parts.transpose),
-                            parts.bellVolume));
-    }
-    if (!parts.counter.empty()) {
-        PutTrack(p, take(true), kit.counter != 0 ? kit.counter : kit.pad,
-                 WithVolume(Transpose(ParseMelody(parts.counter, plain), parts.transpose),
-                            parts.counterVolume));
-    }
+    const auto melody = [&](std::string_view line, int instrument, int volume) {
+        const int ch = take(true);
+        std::vector<Event> events =
+            WithVolume(Transpose(ParseMelody(line, plain), parts.transpose), volume);
+        PutTrack(p, ch, instrument, events);
+        if (ch == kArpCh) {
+            arpLine = std::move(events);
+            arpInstrument = instrument;
+        }
+    };
+    if (!parts.bells.empty()) melody(parts.bells, kit.bell, parts.bellVolume);
+    if (!parts.counter.empty())
+        melody(parts.counter, kit.counter != 0 ? kit.counter : kit.pad, parts.counterVolume);
     if (!parts.lead.empty()) {
         const Phrasing leadPhrasing{step, parts.leadVibrato, kRelease, parts.leadGlide};
         const std::vector<Event> lead = WithVolume(
@@ -130,6 +137,10 @@ Pattern Arrange(const SongBuilder& song, const Kit& kit, const Parts& parts) {
         const int echo = parts.leadEcho ? take(false) : -1;
         if (echo >= 0) PutTrack(p, echo, kit.lead, Echo(lead, 3 * step, 38, parts.leadVolume));
     }
+    // The arpeggio channel sits right; where the echo channel (left) is still free, it answers
+    // that line a dotted eighth later, so a lone pluck or bell line is heard from both sides.
+    if (arpInstrument != 0 && std::find(spare.begin(), spare.end(), kEchoCh) != spare.end())
+        PutTrack(p, kEchoCh, arpInstrument, Echo(arpLine, 3 * step, 45));
     if (!parts.stabs.empty())
         PutTrack(p, kPercCh, kit.stab,
                  ParseDrums(parts.stabs, step, kit.stabNote + parts.transpose));
