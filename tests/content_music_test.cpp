@@ -78,8 +78,9 @@ struct XmpRun {
     int peak = 0;
     long long fullScale = 0; // samples at +-32767 or beyond
     long long samples = 0;
-    std::array<int, 32> offCentre{};  // per channel: the farthest from the centre while sounding
-    int wrapSpeed = 0, wrapTempo = 0; // speed and tempo of the first tick after the loop
+    std::array<int, 32> offCentre{};    // per channel: the farthest from the centre while sounding
+    std::map<int, int> sampleOffCentre; // per sample (0-based): the same
+    int wrapSpeed = 0, wrapTempo = 0;   // speed and tempo of the first tick after the loop
 };
 
 XmpRun RunXmp(const std::vector<uint8_t>& bytes, long long untilSample) {
@@ -106,9 +107,12 @@ XmpRun RunXmp(const std::vector<uint8_t>& bytes, long long untilSample) {
         }
         for (int c = 0; c < info.virt_channels && c < 32; ++c) {
             const xmp_channel_info& ch = info.channel_info[c];
-            if (ch.volume > 0)
+            if (ch.volume > 0) {
                 run.offCentre[static_cast<size_t>(c)] =
                     std::max(run.offCentre[static_cast<size_t>(c)], std::abs(ch.pan - 128));
+                int& bySample = run.sampleOffCentre[ch.sample];
+                bySample = std::max(bySample, std::abs(ch.pan - 128));
+            }
         }
         const auto* pcm = static_cast<const int16_t*>(info.buffer);
         TickSound tick{info.pos, clock, length, 0, 0};
@@ -239,14 +243,23 @@ TEST(MusicModules, BothPlayersAgreeAndNothingClips) {
     }
 }
 
-// Kick, snare, bass and lead sound from the middle, and the whole mix is balanced within half a
-// decibel in both players.
+// Kick, snare, bass and lead sound from the middle, and so does the deep impact, though it
+// shares a channel placed to the left; the whole mix is balanced within half a decibel in both
+// players.
 TEST(MusicModules, CentredMix) {
     for (const Built& b : Modules()) {
         SCOPED_TRACE(b.song.fileName);
         const Passes& p = Pass(b);
         for (int channel : {music::kKickCh, music::kSnareCh, music::kBassCh, music::kLeadCh})
             EXPECT_EQ(p.xmp.offCentre[static_cast<size_t>(channel)], 0) << "channel " << channel;
+        const std::vector<music::Sample>& samples = b.song.module.samples;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            if (samples[i].name != "boom") continue;
+            const auto found = p.xmp.sampleOffCentre.find(static_cast<int>(i));
+            ASSERT_NE(found, p.xmp.sampleOffCentre.end()) << "the impact sounds";
+            EXPECT_EQ(found->second, 0) << "the impact";
+        }
+        EXPECT_GT(p.xmp.offCentre[music::kPercCh], 0) << "its channel's other sounds stay aside";
         double left = 0, right = 0;
         for (const TickSound& t : p.xmp.ticks) {
             left += t.left;

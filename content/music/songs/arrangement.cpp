@@ -42,6 +42,27 @@ std::vector<Event> WithVolume(std::vector<Event> events, int volume) {
     return events;
 }
 
+// The deep impact on row 0 of the percussion channel. It is as low as the kick and sits in the
+// middle with it: its cell centres the channel, which goes back to its own place with its next
+// sound (or the row before, when that cell has a command already).
+void PutBoom(Pattern& p, int instrument) {
+    PutTrack(p, kPercCh, instrument, {Event{0, 60, 64, kCmdPanning, 0x40}});
+    const auto cell = [&p](int row) -> Cell& {
+        return p.rows[static_cast<size_t>(row)][static_cast<size_t>(kPercCh)];
+    };
+    int next = 1;
+    while (next < kRowsPerPattern && cell(next).note == kNoNote)
+        ++next;
+    for (int row : {next, next - 1}) {
+        if (row > 0 && row < kRowsPerPattern && cell(row).command == 0) {
+            cell(row).command = kCmdPanning;
+            cell(row).info = kStage[kPercCh];
+            return;
+        }
+    }
+    throw std::runtime_error("no room to pan the percussion channel back after the impact");
+}
+
 } // namespace
 
 void SetStage(SongBuilder& song) {
@@ -145,7 +166,7 @@ Pattern Arrange(const SongBuilder& song, const Kit& kit, const Parts& parts) {
         PutTrack(p, kPercCh, kit.stab,
                  ParseDrums(parts.stabs, step, kit.stabNote + parts.transpose));
     if (parts.crash) PutTrack(p, kFxCh, kit.crash, {At(0, 60, 40)});
-    if (parts.boom) PutTrack(p, kPercCh, kit.boom, {At(0, 60, 64)});
+    if (parts.boom) PutBoom(p, kit.boom);
     if (parts.riser) PutTrack(p, kFxCh, kit.riser, {At(kRowsPerPattern / 2, 60, 40)});
     if (parts.reverse) {
         // The reversed cymbal is about 1.45 s long: start it so it peaks at the next pattern.
