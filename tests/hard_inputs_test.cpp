@@ -175,13 +175,7 @@ TEST(HardInputs, OutputsThatCannotBeWrittenSayWhyAndLeaveNothingHalfWritten) {
 // Every early way out releases what the show took: under the sanitizer build, a leak would
 // turn these exit codes into the leak checker's own.
 TEST(HardInputs, EarlyEndsReleaseEverything) {
-    const std::vector<TimelineScene> scenes = [] {
-        const auto dir = FreshFolder("early-ends");
-        const ShowRun run = RunShow({"--data", DefaultShowData().string(), "--offline",
-                                     "--timeline", (dir / "timeline.txt").string()});
-        EXPECT_EQ(run.ExitCode, 0) << run.Output;
-        return TimelineScenes(ReadTimeline(dir / "timeline.txt"));
-    }();
+    const std::vector<TimelineScene>& scenes = WholeShowRun().Scenes;
     for (const char* id : {"opening.2", "opening.7", "main.6", "closing.fades"}) {
         SCOPED_TRACE(id);
         const TimelineScene* scene = FindScene(scenes, id);

@@ -8,6 +8,7 @@
 
 #include "show/programme.h"
 #include "sound/module_player.h"
+#include "support/quick_show.h"
 #include "support/s3m_builder.h"
 #include "support/show_runner.h"
 #include "support/timeline_reader.h"
@@ -41,22 +42,6 @@ std::vector<PlayedRow> HeardRows(const std::filesystem::path& module, bool setPo
     return rows;
 }
 
-struct Timed {
-    std::vector<TimelineScene> Scenes;
-    std::string Output;
-};
-
-// Runs the default show offline with Arguments and returns its timeline, a line per pass.
-Timed RunWithTimeline(const std::string& name, std::vector<std::string> arguments) {
-    const auto dir = FreshFolder(name);
-    const auto timeline = dir / "timeline.txt";
-    arguments.insert(arguments.end(), {"--data", DefaultShowData().string(), "--offline",
-                                       "--timeline", timeline.string(), "--timeline-frames"});
-    const ShowRun run = RunShow(arguments);
-    EXPECT_EQ(run.ExitCode, 0) << run.Output;
-    return {TimelineScenes(ReadTimeline(timeline)), run.Output};
-}
-
 std::vector<std::string> SceneIds(const std::vector<TimelineScene>& scenes) {
     std::vector<std::string> ids;
     for (const TimelineScene& scene : scenes)
@@ -64,8 +49,9 @@ std::vector<std::string> SceneIds(const std::vector<TimelineScene>& scenes) {
     return ids;
 }
 
-const Timed& WholeShow() {
-    static const Timed whole = RunWithTimeline("whole-show", {});
+const TimedRun& WholeShow() {
+    const TimedRun& whole = WholeShowRun();
+    EXPECT_EQ(whole.ExitCode, 0) << whole.Output;
     return whole;
 }
 
@@ -283,19 +269,23 @@ enum class Expect { AsBefore, OnePass, TwoPasses, EndsAtKey, Skipped };
 struct KeyCase {
     const char* Name;
     bool SlashB;
-    const char* KeyScene; // Esc at the frame this many frames into this scene
-    uint64_t KeyOffset;
+    const char* KeyScene;                 // Esc at a frame of this scene...
+    double KeyAt;                         // ...this far into it (0 its first frame, 0.5 its middle)
     std::map<std::string, Expect> Scenes; // scenes not named run as before
 };
 } // namespace
 
+// On the quick show (whose music passes in seconds), so that every case can run the whole show.
 TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
-    const std::vector<TimelineScene>& before = WholeShow().Scenes;
+    const auto data = QuickShowData("esc");
+    const TimedRun unkeyedRun = RunWithTimeline(data, {"/B"});
+    ASSERT_EQ(unkeyedRun.ExitCode, 0) << unkeyedRun.Output;
+    const std::vector<TimelineScene>& before = unkeyedRun.Scenes;
     const KeyCase cases[] = {
         {"in main.1",
          true,
          "main.1",
-         30,
+         0.3,
          {{"main.1", Expect::EndsAtKey},
           {"main.2", Expect::OnePass},
           {"main.3", Expect::OnePass},
@@ -308,7 +298,7 @@ TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
         {"at the start of the main part",
          true,
          "main.1",
-         0,
+         0.0,
          {{"main.1", Expect::OnePass},
           {"main.2", Expect::OnePass},
           {"main.3", Expect::OnePass},
@@ -321,7 +311,7 @@ TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
         {"in the title picture, which ignores it",
          true,
          "opening.1",
-         10,
+         0.03,
          {{"opening.2", Expect::OnePass},
           {"opening.3", Expect::TwoPasses},
           {"opening.4", Expect::OnePass},
@@ -332,7 +322,7 @@ TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
         {"in the title scroll",
          true,
          "opening.2",
-         100,
+         0.5,
          {{"opening.2", Expect::EndsAtKey},
           {"opening.3", Expect::TwoPasses},
           {"opening.4", Expect::OnePass},
@@ -343,7 +333,7 @@ TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
         {"in the water kaleidoscope",
          true,
          "opening.5",
-         200,
+         0.5,
          {{"opening.5", Expect::EndsAtKey},
           {"opening.6", Expect::OnePass},
           {"opening.7", Expect::OnePass},
@@ -351,32 +341,38 @@ TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
         {"in the shutter's opening, position 15",
          true,
          "opening.6",
-         30,
+         0.1,
          {{"opening.6", Expect::EndsAtKey},
           {"opening.7", Expect::OnePass},
           {"opening.8", Expect::Skipped}}},
-        {"in the flight into the room", true, "opening.8", 50, {{"opening.8", Expect::EndsAtKey}}},
+        {"in the flight into the room", true, "opening.8", 0.5, {{"opening.8", Expect::EndsAtKey}}},
         {"in the credits: the fades and the title page keep their length",
          true,
          "closing.credits",
-         700,
+         0.13,
          {{"closing.credits", Expect::EndsAtKey}}},
         {"at the start of the knot",
          true,
          "main.6",
-         0,
+         0.0,
          {{"main.6", Expect::OnePass},
           {"main.7", Expect::OnePass},
           {"main.8", Expect::OnePass},
           {"closing.credits", Expect::OnePass}}},
-        {"without /B", false, "main.1", 30, {}},
+        {"without /B", false, "main.1", 0.3, {}},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const uint64_t key = FindScene(before, c.KeyScene)->Begin.Frame + c.KeyOffset;
+        const TimelineScene& keyed = *FindScene(before, c.KeyScene);
+        const uint64_t key =
+            keyed.Begin.Frame +
+            static_cast<uint64_t>(c.KeyAt *
+                                  static_cast<double>(keyed.End.Frame - keyed.Begin.Frame));
         std::vector<std::string> arguments = {"--esc-at", std::to_string(key)};
         if (c.SlashB) arguments.insert(arguments.begin(), "/B");
-        const std::vector<TimelineScene> after = RunWithTimeline("esc", arguments).Scenes;
+        const TimedRun run = RunWithTimeline(data, arguments);
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        const std::vector<TimelineScene>& after = run.Scenes;
 
         std::vector<std::string> expectedIds;
         for (std::string_view id : Programme) {
