@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "platform/frame_image.h"
-#include "platform/progress_bar.h"
+#include "platform/rendering_backend.h"
 #include "platform/wav_writer.h"
 
 namespace {
-class OfflineBackend final : public PlatformBackend {
+class OfflineBackend final : public RenderingBackend {
   public:
     explicit OfflineBackend(const OfflineOptions& options)
-        : Options(options), Progress(options.Progress, options.EstimatedFrames) {}
+        : RenderingBackend(options.Progress, options.EstimatedFrames, options.MaxFrames),
+          Options(options) {}
     ~OfflineBackend() override {
         if (Wav.File != nullptr) CloseWav(Wav);
         Progress.End();
@@ -51,32 +52,14 @@ class OfflineBackend final : public PlatformBackend {
         return true;
     }
 
-    // The show back in text mode: its console text follows, so the progress line ends here.
-    void DisplayModeChanged(int width, int height) override {
-        if (width == 0 && height == 0) Progress.End();
-    }
-
     void Present(const DisplayFrame& frame) override { WriteFrame(frame); }
 
     void EndFrame(const DisplayFrame& frame) override {
         CheckInterruptSignals();
         Present(frame);
         WriteAudio(Audio.Advance());
-        RunFrameCallback();
-        Progress.Update(frame.Number);
-        if (Options.MaxFrames != 0 && frame.Number + 1 >= Options.MaxFrames)
-            throw ShowInterrupted{0};
+        FrameRendered(frame);
     }
-
-    // Console waits take no time offline.
-    void Delay(int) override {}
-
-    std::optional<AudioFormat> OpenAudio(const AudioFormat&) override { return Audio.Open(); }
-    void StartAudio(AudioSource* source, int rate, uint64_t framesPassed) override {
-        Audio.Start(source, rate, framesPassed);
-    }
-    void CloseAudio() override { Audio.Close(); }
-    uint64_t HeardSample() override { return Audio.Heard(); }
 
   private:
     // Frames are named and chosen by their show frame number.
@@ -107,8 +90,6 @@ class OfflineBackend final : public PlatformBackend {
 
     OfflineOptions Options;
     WavWriter Wav;
-    ExactAudio Audio;
-    ProgressBar Progress;
 };
 } // namespace
 

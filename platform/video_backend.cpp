@@ -10,10 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/exact_audio.h"
 #include "platform/ffmpeg_pipe.h"
 #include "platform/frame_image.h"
-#include "platform/progress_bar.h"
+#include "platform/rendering_backend.h"
 #include "platform/yuv_frame.h"
 
 namespace {
@@ -30,11 +29,11 @@ std::filesystem::path TemporaryPath(const std::filesystem::path& path) {
            ("." + path.filename().string() + "." + std::to_string(getpid()) + ".part");
 }
 
-class VideoBackend final : public PlatformBackend {
+class VideoBackend final : public RenderingBackend {
   public:
     VideoBackend(const VideoOptions& options, VideoFormat format)
-        : Options(options), Format(format), Progress(options.Progress, options.EstimatedFrames),
-          Temporary(TemporaryPath(options.Path)) {}
+        : RenderingBackend(options.Progress, options.EstimatedFrames, options.MaxFrames),
+          Options(options), Format(format), Temporary(TemporaryPath(options.Path)) {}
 
     ~VideoBackend() override {
         // Not finished: the show failed or was stopped, and nothing is left behind.
@@ -72,11 +71,6 @@ class VideoBackend final : public PlatformBackend {
         return true;
     }
 
-    // The show back in text mode: its console text follows, so the progress line ends here.
-    void DisplayModeChanged(int width, int height) override {
-        if (width == 0 && height == 0) Progress.End();
-    }
-
     // Frames go into the video as they end.
     void Present(const DisplayFrame&) override {}
 
@@ -97,21 +91,8 @@ class VideoBackend final : public PlatformBackend {
         std::string error;
         if (!Ffmpeg.Write(Pixels, sound, error)) Fail(error);
         ++Frames;
-        RunFrameCallback();
-        Progress.Update(frame.Number);
-        if (Options.MaxFrames != 0 && frame.Number + 1 >= Options.MaxFrames)
-            throw ShowInterrupted{0};
+        FrameRendered(frame);
     }
-
-    // Console waits take no time offline.
-    void Delay(int) override {}
-
-    std::optional<AudioFormat> OpenAudio(const AudioFormat&) override { return Audio.Open(); }
-    void StartAudio(AudioSource* source, int rate, uint64_t framesPassed) override {
-        Audio.Start(source, rate, framesPassed);
-    }
-    void CloseAudio() override { Audio.Close(); }
-    uint64_t HeardSample() override { return Audio.Heard(); }
 
     bool CompleteOutputs() override {
         if (Finished) return true;
@@ -163,12 +144,10 @@ class VideoBackend final : public PlatformBackend {
 
     VideoOptions Options;
     VideoFormat Format;
-    ProgressBar Progress;
     std::filesystem::path Temporary;
     bool Made = false; // the temporary file exists
     bool Finished = false;
     FfmpegPipe Ffmpeg;
-    ExactAudio Audio;
     PixelRect Picture;
     std::vector<uint8_t> Pixels;   // one frame of the video, RGB or YUV 4:2:0
     std::vector<uint16_t> Scratch; // for the YUV frames

@@ -7,14 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+#include "support/show_runner.h"
 
+namespace {
 // What Command writes on its standard output.
 std::string Output(const std::string& command) {
     std::string out;
