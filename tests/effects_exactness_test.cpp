@@ -122,6 +122,12 @@ TEST_F(EffectsExactnessTest, RotozoomFamilyAndMirror) {
                 [&](Surface s, Surface d) { RotoMaskAdd(s, d, angle, scale, cx, cy); });
             Compare([](Surface, Surface d) { Reference::MirrorQuadrants(d); },
                     [](Surface, Surface d) { MirrorQuadrants(d); });
+            // One Surface as both source and destination.
+            Compare([&](Surface s,
+                        Surface) { Reference::WavyRotoZoom(s, s, angle, scale, cx, cy, phase); },
+                    [&](Surface s, Surface) { WavyRotoZoom(s, s, angle, scale, cx, cy, phase); });
+            Compare([&](Surface s, Surface) { Reference::RotoMaskAdd(s, s, angle, scale, cx, cy); },
+                    [&](Surface s, Surface) { RotoMaskAdd(s, s, angle, scale, cx, cy); });
         }
     });
 }
