@@ -44,12 +44,15 @@ enum class Fill { Noise, Zero, Full, Sparse, Ramp, RuleValues, Count };
 
 inline void FillPage(SurfaceBlock& block, Fill fill, std::mt19937& random) {
     std::fill(block.begin(), block.end(), 0);
-    std::uniform_int_distribution<int> byte(0, 255);
     static constexpr uint8_t RuleValues[] = {0, 1, 11, 12, 127, 128, 129, 255};
+    uint32_t bits = 0;
     for (uint32_t o = 0; o < PageBytes; ++o) {
+        // A fresh 32-bit draw gives four bytes.
+        if (o % 4 == 0) bits = static_cast<uint32_t>(random());
+        const auto byte = static_cast<uint8_t>(bits >> (8 * (o % 4)));
         switch (fill) {
         case Fill::Noise:
-            block[o] = static_cast<uint8_t>(byte(random));
+            block[o] = byte;
             break;
         case Fill::Zero:
             break;
@@ -57,13 +60,13 @@ inline void FillPage(SurfaceBlock& block, Fill fill, std::mt19937& random) {
             block[o] = 255;
             break;
         case Fill::Sparse:
-            block[o] = byte(random) < 4 ? static_cast<uint8_t>(byte(random)) : 0;
+            block[o] = byte < 4 ? static_cast<uint8_t>(byte * 67 + o) : 0;
             break;
         case Fill::Ramp:
             block[o] = static_cast<uint8_t>(o % 320 + o / 320);
             break;
         case Fill::RuleValues:
-            block[o] = RuleValues[static_cast<size_t>(byte(random)) % 8];
+            block[o] = RuleValues[byte % 8];
             break;
         case Fill::Count:
             break;
