@@ -10,22 +10,16 @@
 
 #include "base/simd_level.h"
 #include "engine3d/exact_division.h"
+#include "engine3d/raster_rows.h"
 #include "engine3d/x86/texture_row_x86.h"
+#include "engine3d/x86/triangles_x86.h"
 
 SpanRowTable SpanTable{};
 std::array<TexSpanRow, SpanRows> TexSpanCoords{};
 
+using namespace Raster;
+
 namespace {
-
-// The low 16 bits of a value, as a signed 16-bit number (16-bit arithmetic wraps).
-constexpr int16_t Wrap16(int32_t value) {
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value)));
-}
-
-// The 16-bit offset of (x, y): offsets wrap inside the Surface's 64 KiB block.
-constexpr uint16_t OffsetOf(int32_t x, int32_t y) {
-    return static_cast<uint16_t>(static_cast<uint32_t>(y * 320 + x));
-}
 
 // The rows recorded into the shared texture table since it was last cleared. Only edges whose
 // 16-bit slopes overflow can record rows outside the triangle's Top..Bottom; these bounds let
@@ -93,61 +87,6 @@ inline void RecordTexture(int32_t x, int32_t y, int16_t u, int16_t v) {
     }
 }
 
-// The rows a triangle fills: its vertex rows' range clipped to 0..199 (empty when Top > Bottom).
-struct RowRange {
-    int Top, Bottom;
-};
-RowRange TriangleRows(int16_t y1, int16_t y2, int16_t y3) {
-    const int top = std::max<int>(std::min({y1, y2, y3}), 0);
-    const int bottom = std::min<int>(std::max({y1, y2, y3}), SpanRows - 1);
-    return {top, bottom};
-}
-
-// A texture row of n + 1 pixels sampled from both ends (n at most 319; the steps keep the
-// row's full length): pixel i from the left end and pixel n - i from the right end take the
-// texels D(i) before and after the ends' offsets, D(i) = ov * 320 + ou with ou and ov the
-// 16-bit accumulated steps over 64.
-// (Whole 32-bit fields: a record of 16-bit fields is put together through memory, and reading
-// it back stalls.)
-struct TextureRow {
-    int32_t N;
-    int32_t Su, Sv;
-    uint32_t LeftBase, RightBase;
-};
-
-inline TextureRow PrepareTextureRow(int32_t xl, int32_t xr, int16_t ul, int16_t vl, int16_t ur,
-                             int16_t vr) {
-    int32_t n = std::abs(xr - xl);
-    if (n == 0) n = 1;
-    const Divisor length = DivisorOf(static_cast<uint32_t>(n));
-    const int16_t su = Wrap16(TruncDiv(Wrap16((ul - ur) * 64), length));
-    const int16_t sv = Wrap16(TruncDiv(Wrap16((vl - vr) * 64), length));
-    // At most 320 pixels are built; the steps keep the row's full length.
-    if (n > LineBufferBytes - 1) n = LineBufferBytes - 1;
-    return {n, su, sv, OffsetOf(ul, vl), OffsetOf(ur, vr)};
-}
-
-// Writes the row's texels into Out[0 .. n]: plus ColourOffset, or (Add) added to what is there.
-// Where both ends land on the same pixel (even n) the right sample stands.
-template <bool Add>
-void SampleRowFromBothEnds(const TextureRow& row, const uint8_t* texture, uint8_t colourOffset,
-                           uint8_t* out) {
-    const auto put = [colourOffset](uint8_t& pixel, uint8_t texel) {
-        pixel = static_cast<uint8_t>((Add ? pixel : colourOffset) + texel);
-    };
-    uint16_t accU = 0, accV = 0;
-    for (int32_t i = 0; i <= row.N / 2; ++i) {
-        const auto d = static_cast<uint16_t>((static_cast<int16_t>(accV) >> 6) * 320 +
-                                             (static_cast<int16_t>(accU) >> 6));
-        const uint8_t left = texture[static_cast<uint16_t>(row.LeftBase - d)];
-        const uint8_t right = texture[static_cast<uint16_t>(row.RightBase + d)];
-        if (i != row.N - i) put(out[i], left);
-        put(out[row.N - i], right);
-        accU = static_cast<uint16_t>(accU + row.Su);
-        accV = static_cast<uint16_t>(accV + row.Sv);
-    }
-}
-
 #if TROX_X86_KERNELS
 // Rows at least this long form their texel offsets in vector lanes.
 constexpr int32_t VectorRow = 16;
@@ -180,32 +119,23 @@ void SampleRowInLanes(const TextureRow& row, const uint8_t* texture, uint8_t col
 }
 #endif
 
-template <bool Add>
-void SampleRow(const TextureRow& row, const uint8_t* texture, uint8_t colourOffset, uint8_t* out) {
+// Samples a texture row in vector lanes where the processor has them, otherwise from both ends.
+struct RowSampler {
+    template <bool Add>
+    static void Sample(const TextureRow& row, const uint8_t* texture, uint8_t colourOffset,
+                       uint8_t* out) {
 #if TROX_X86_KERNELS
-    if (row.N >= VectorRow && ActiveSimdLevel() != SimdLevel::Plain)
-        return SampleRowInLanes<Add>(row, texture, colourOffset, out);
+        if (row.N >= VectorRow && ActiveSimdLevel() != SimdLevel::Plain)
+            return SampleRowInLanes<Add>(row, texture, colourOffset, out);
 #endif
-    SampleRowFromBothEnds<Add>(row, texture, colourOffset, out);
-}
+        SampleRowFromBothEnds<Add>(row, texture, colourOffset, out);
+    }
+};
 
-// A texture span: the row's texels written over (or added to) row Y of Target from column XL.
-// The texels are all read before any pixel changes, so Texture may be Target itself.
 template <bool Add>
 void TextureRowSpan(int32_t xl, int32_t xr, int32_t y, int16_t ul, int16_t vl, int16_t ur,
                     int16_t vr, Surface target, Surface texture, uint8_t colourOffset) {
-    const TextureRow row = PrepareTextureRow(xl, xr, ul, vl, ur, vr);
-    const uint16_t start = OffsetOf(xl, y);
-    const auto count = static_cast<uint32_t>(row.N + 1);
-    if (start + count <= PageBytes && texture.Bytes != target.Bytes)
-        return SampleRow<Add>(row, texture.Bytes, colourOffset, target.Bytes + start);
-    std::array<uint8_t, LineBufferBytes> line;
-    SampleRow<false>(row, texture.Bytes, Add ? 0 : colourOffset, line.data());
-    for (uint32_t j = 0; j < count; ++j) {
-        const auto offset = static_cast<uint16_t>(start + j);
-        PokeByte(target, offset,
-                 static_cast<uint8_t>((Add ? PeekByte(target, offset) : 0) + line[j]));
-    }
+    WriteTextureRow<Add, RowSampler>(xl, xr, y, ul, vl, ur, vr, target, texture, colourOffset);
 }
 
 // dy * 1024 / |dy| (0 for a level edge).
@@ -410,6 +340,10 @@ void AddTextureSpan(int16_t xl, int16_t xr, int16_t y, int16_t ul, int16_t vl, i
 
 void FlatTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
                   uint8_t colour, Surface target) {
+#if TROX_X86_KERNELS
+    if (ActiveSimdLevel() == SimdLevel::Avx512)
+        return X86::FlatTriangleAvx512(x1, y1, x2, y2, x3, y3, colour, target);
+#endif
     // The edges record only rows between the top and bottom vertex (their row steps are whole
     // rows), which the fill clears as it goes.
     const auto record = [](int32_t x, int32_t y) { Widen(x, y, 0); };
@@ -428,6 +362,11 @@ void FlatTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, in
 
 void GouraudTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
                      uint8_t colour1, uint8_t colour2, uint8_t colour3, Surface target) {
+#if TROX_X86_KERNELS
+    if (ActiveSimdLevel() == SimdLevel::Avx512)
+        return X86::GouraudTriangleAvx512(x1, y1, x2, y2, x3, y3, colour1, colour2, colour3,
+                                          target);
+#endif
     const auto record = [](int32_t x, int32_t y, uint8_t colour) { Widen(x, y, colour); };
     WalkGouraudEdge(x1, y1, x2, y2, colour1, colour2, record);
     WalkGouraudEdge(x2, y2, x3, y3, colour2, colour3, record);
@@ -446,6 +385,12 @@ void GouraudTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
 void TextureTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
                      int16_t u1, int16_t v1, int16_t u2, int16_t v2, int16_t u3, int16_t v3,
                      Surface target, Surface texture, uint8_t colourOffset) {
+#if TROX_X86_KERNELS
+    if (ActiveSimdLevel() == SimdLevel::Avx512 &&
+        X86::TextureTriangleAvx512(x1, y1, x2, y2, x3, y3, u1, v1, u2, v2, u3, v3, target, texture,
+                                   colourOffset, false))
+        return;
+#endif
     DrawTextureTriangle(x1, y1, x2, y2, x3, y3, u1, v1, u2, v2, u3, v3,
                         [&](int32_t xl, int32_t xr, int32_t y, int16_t ul, int16_t vl, int16_t ur,
                             int16_t vr) {
@@ -457,6 +402,12 @@ void TextureTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
 void AddTextureTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
                         int16_t u1, int16_t v1, int16_t u2, int16_t v2, int16_t u3, int16_t v3,
                         Surface target, Surface texture) {
+#if TROX_X86_KERNELS
+    if (ActiveSimdLevel() == SimdLevel::Avx512 &&
+        X86::TextureTriangleAvx512(x1, y1, x2, y2, x3, y3, u1, v1, u2, v2, u3, v3, target, texture,
+                                   0, true))
+        return;
+#endif
     DrawTextureTriangle(x1, y1, x2, y2, x3, y3, u1, v1, u2, v2, u3, v3,
                         [&](int32_t xl, int32_t xr, int32_t y, int16_t ul, int16_t vl, int16_t ur,
                             int16_t vr) {
