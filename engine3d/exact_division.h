@@ -47,3 +47,12 @@ inline int32_t TruncDiv(int32_t a, Divisor d) {
     return a / static_cast<int32_t>(d.N);
 #endif
 }
+
+// trunc(a / d.N) for a 16-bit numerator: the product of its magnitude (at most 2^15) and the
+// multiplier (at most 2^48) fits in 64 bits.
+inline int32_t TruncDiv16(int16_t a, Divisor d) {
+    const int32_t sign = a >> 15; // 0 or -1
+    const auto magnitude = static_cast<uint64_t>(static_cast<uint32_t>((a ^ sign) - sign));
+    const auto quotient = static_cast<int32_t>((magnitude * d.Multiplier) >> 48);
+    return (quotient ^ sign) - sign;
+}

@@ -55,8 +55,8 @@ inline TextureRow PrepareTextureRow(int32_t xl, int32_t xr, int16_t ul, int16_t 
     int32_t n = std::abs(xr - xl);
     if (n == 0) n = 1;
     const Divisor length = DivisorOf(static_cast<uint32_t>(n));
-    const int16_t su = Wrap16(TruncDiv(Wrap16((ul - ur) * 64), length));
-    const int16_t sv = Wrap16(TruncDiv(Wrap16((vl - vr) * 64), length));
+    const int16_t su = Wrap16(TruncDiv16(Wrap16((ul - ur) * 64), length));
+    const int16_t sv = Wrap16(TruncDiv16(Wrap16((vl - vr) * 64), length));
     // At most 320 pixels are built; the steps keep the row's full length.
     if (n > LineBufferBytes - 1) n = LineBufferBytes - 1;
     return {n, su, sv, OffsetOf(ul, vl), OffsetOf(ur, vr)};

@@ -183,10 +183,10 @@ bool WalkTextureEdge(int16_t xa, int16_t ya, int16_t xb, int16_t yb, int16_t ua,
     const int32_t n = dy == 0 ? 1 : std::abs(dy);
     // 8-bit-fraction slopes formed in 16 bits (exact while each difference is within +-127).
     const Divisor length = DivisorOf(static_cast<uint32_t>(n));
-    const int16_t sx = Wrap16(TruncDiv(Wrap16((xa - xb) * 256), length));
-    const int16_t sy = Wrap16(TruncDiv(Wrap16(dy * 256), length));
-    const int16_t su = Wrap16(TruncDiv(Wrap16((ua - ub) * 256), length));
-    const int16_t sv = Wrap16(TruncDiv(Wrap16((va - vb) * 256), length));
+    const int16_t sx = Wrap16(TruncDiv16(Wrap16((xa - xb) * 256), length));
+    const int16_t sy = Wrap16(TruncDiv16(Wrap16(dy * 256), length));
+    const int16_t su = Wrap16(TruncDiv16(Wrap16((ua - ub) * 256), length));
+    const int16_t sv = Wrap16(TruncDiv16(Wrap16((va - vb) * 256), length));
     uint16_t accX = 0, accY = 0, accU = 0, accV = 0;
     for (int32_t k = 0; k <= n / 2; ++k) {
         const int32_t ox = static_cast<int16_t>(accX) >> 8;
@@ -308,7 +308,7 @@ void GouraudSpan(int16_t xa, int16_t xb, int16_t y, uint8_t ca, uint8_t cb, Surf
     int32_t n = xb - xa;
     if (n == 0) n = 1;
     const int16_t step =
-        Wrap16(TruncDiv(Wrap16((cb - ca) * 256 + 256), DivisorOf(static_cast<uint32_t>(n))));
+        Wrap16(TruncDiv16(Wrap16((cb - ca) * 256 + 256), DivisorOf(static_cast<uint32_t>(n))));
     uint16_t acc = static_cast<uint16_t>(ca << 8);
     const uint16_t start = OffsetOf(xa, y);
     const auto count = static_cast<uint32_t>(n + 1);

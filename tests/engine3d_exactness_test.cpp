@@ -111,6 +111,11 @@ TEST(ExactDivision, MatchesHardwareDivision) {
                 if (a > (1 << 26) + 65535) continue;
                 ASSERT_EQ(TruncDiv(a, d), a / in) << a << " / " << n;
                 ASSERT_EQ(TruncDiv(-a, d), -a / in) << -a << " / " << n;
+                if (a <= 32767) {
+                    ASSERT_EQ(TruncDiv16(static_cast<int16_t>(a), d), a / in) << a << " / " << n;
+                    ASSERT_EQ(TruncDiv16(static_cast<int16_t>(-a - 1), d), (-a - 1) / in)
+                        << -a - 1 << " / " << n;
+                }
             }
         }
     }

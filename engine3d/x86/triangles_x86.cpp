@@ -51,16 +51,16 @@ struct EdgeEnds {
 
 // The two ends of the edge (xa, ya) to (xb, yb).
 template <Family F>
-void AddEdge(EdgeEnds& ends, int16_t xa, int16_t ya, int16_t xb, int16_t yb, int32_t aa,
+inline __attribute__((always_inline)) void AddEdge(EdgeEnds& ends, int16_t xa, int16_t ya, int16_t xb, int16_t yb, int32_t aa,
              int32_t ab, int32_t ba, int32_t bb) {
     const int32_t dy = ya - yb;
     const int32_t n = dy == 0 ? 1 : (dy < 0 ? -dy : dy);
     const int32_t sign = dy >= 0 ? 1 : -1;
     const Divisor length = DivisorOf(static_cast<uint32_t>(n));
     if constexpr (F == Family::Texture) {
-        const int32_t sx = Wrap16(TruncDiv(Wrap16((xa - xb) * 256), length));
-        const int32_t su = Wrap16(TruncDiv(Wrap16((aa - ab) * 256), length));
-        const int32_t sv = Wrap16(TruncDiv(Wrap16((ba - bb) * 256), length));
+        const int32_t sx = Wrap16(TruncDiv16(Wrap16((xa - xb) * 256), length));
+        const int32_t su = Wrap16(TruncDiv16(Wrap16((aa - ab) * 256), length));
+        const int32_t sv = Wrap16(TruncDiv16(Wrap16((ba - bb) * 256), length));
         ends.Add({ya, -sign, n / 2, -1, xa, sx, aa, su, ba, sv});
         ends.Add({yb, sign, n / 2, 1, xb, sx, ab, su, bb, sv});
     } else {
@@ -176,7 +176,7 @@ TROX_AVX512_TARGET void GouraudRow(int32_t xa, int32_t xb, int32_t y, uint8_t ca
     // A row whose ends coincide runs from its right end: its colours are exchanged.
     if (xa >= xb) std::swap(ca, cb);
     const int16_t step =
-        Wrap16(TruncDiv(Wrap16((cb - ca) * 256 + 256), DivisorOf(static_cast<uint32_t>(n))));
+        Wrap16(TruncDiv16(Wrap16((cb - ca) * 256 + 256), DivisorOf(static_cast<uint32_t>(n))));
     // The accumulator after j steps, for 32 pixels at a time; its high byte is the colour.
     const __m512i lanes = _mm512_setr_epi64(0x0003'0002'0001'0000, 0x0007'0006'0005'0004,
                                             0x000B'000A'0009'0008, 0x000F'000E'000D'000C,
@@ -249,19 +249,25 @@ TROX_AVX512_TARGET void PrepareTextureBlock(const RowBlock& rows, int first, boo
     block.Direct = aliased ? 0 : static_cast<__mmask16>(set & fits);
 }
 
-// Samples row Lane of a block into Out[0 .. n], as SampleRowFromBothEnds: the texel offsets of 32
-// pixels at a time in vector lanes, then one byte load per texel (the vector gathers of this
-// processor take longer than the loads).
-template <bool Add>
-TROX_AVX512_TARGET void SampleBlockRow(const TextureBlock& block, size_t lane,
-                                       const uint8_t* texture, uint8_t colourOffset,
-                                       uint8_t* out) {
-    alignas(64) std::array<uint16_t, LineBufferBytes + 32> offsets;
+// The pixels of a block's rows that go straight into the target, as a list: where each one
+// lies in the target and which texel it takes. Rows are appended in order and the list is
+// drawn in order, so a pixel two rows reach ends as the later row leaves it.
+struct PixelList {
+    static constexpr size_t Room = 16 * LineBufferBytes + 32; // room for a last whole vector
+    alignas(64) std::array<uint16_t, Room> Texel;
+    alignas(64) std::array<uint16_t, Room> Pixel;
+    uint32_t Count = 0;
+};
+
+// Appends row Lane of a block, as SampleRowFromBothEnds samples it: the texel offsets of 32
+// pixels at a time in vector lanes.
+TROX_AVX512_TARGET void AppendBlockRow(const TextureBlock& block, size_t lane, PixelList& list) {
     const __m512i su = _mm512_set1_epi16(block.Su[lane]), sv = _mm512_set1_epi16(block.Sv[lane]);
     const __m512i n = _mm512_set1_epi16(block.N[lane]);
     const __m512i split = _mm512_set1_epi16(block.Split[lane]);
     const __m512i left = _mm512_set1_epi16(block.LeftBase[lane]);
     const __m512i right = _mm512_set1_epi16(block.RightBase[lane]);
+    const __m512i start = _mm512_set1_epi16(static_cast<short>(block.Start[lane]));
     const auto count = static_cast<uint32_t>(block.N[lane] + 1);
     __m512i j = _mm512_setr_epi64(0x0003'0002'0001'0000, 0x0007'0006'0005'0004,
                                   0x000B'000A'0009'0008, 0x000F'000E'000D'000C,
@@ -274,15 +280,25 @@ TROX_AVX512_TARGET void SampleBlockRow(const TextureBlock& block, size_t lane,
             _mm512_mullo_epi16(_mm512_srai_epi16(_mm512_mullo_epi16(i, sv), 6),
                                _mm512_set1_epi16(320)),
             _mm512_srai_epi16(_mm512_mullo_epi16(i, su), 6));
-        const __m512i offset = _mm512_mask_blend_epi16(isLeft, _mm512_add_epi16(right, d),
-                                                       _mm512_sub_epi16(left, d));
-        _mm512_store_si512(offsets.data() + at, offset);
+        const __m512i texel = _mm512_mask_blend_epi16(isLeft, _mm512_add_epi16(right, d),
+                                                      _mm512_sub_epi16(left, d));
+        _mm512_storeu_si512(list.Texel.data() + list.Count + at, texel);
+        _mm512_storeu_si512(list.Pixel.data() + list.Count + at, _mm512_add_epi16(start, j));
         j = _mm512_add_epi16(j, _mm512_set1_epi16(32));
     }
-    for (uint32_t k = 0; k < count; ++k) {
-        const uint8_t texel = texture[offsets[k]];
-        out[k] = static_cast<uint8_t>((Add ? out[k] : colourOffset) + texel);
+    list.Count += count;
+}
+
+// Draws the listed pixels (one byte load per texel: the vector gathers of this processor take
+// longer than the loads) and empties the list.
+template <bool Add>
+void DrawPixelList(PixelList& list, const uint8_t* texture, uint8_t colourOffset,
+                   uint8_t* target) {
+    for (uint32_t k = 0; k < list.Count; ++k) {
+        uint8_t& pixel = target[list.Pixel[k]];
+        pixel = static_cast<uint8_t>((Add ? pixel : colourOffset) + texture[list.Texel[k]]);
     }
+    list.Count = 0;
 }
 
 // The plain walk from both ends, for the rows that wrap past the page or read the target.
@@ -353,6 +369,14 @@ TROX_AVX512_TARGET bool TextureTriangleAvx512(int16_t x1, int16_t y1, int16_t x2
     const RowRange rows = TriangleRows(y1, y2, y3);
     RowBlock block;
     TextureBlock setup;
+    PixelList pixels;
+    const auto draw = [&] {
+        if (add) {
+            DrawPixelList<true>(pixels, texture.Bytes, 0, target.Bytes);
+        } else {
+            DrawPixelList<false>(pixels, texture.Bytes, colourOffset, target.Bytes);
+        }
+    };
     for (int first = rows.Top; first <= rows.Bottom; first += 16) {
         FoldRows<Family::Texture>(ends, first, block);
         PrepareTextureBlock(block, first, texture.Bytes == target.Bytes, setup);
@@ -361,14 +385,11 @@ TROX_AVX512_TARGET bool TextureTriangleAvx512(int16_t x1, int16_t y1, int16_t x2
             const auto l = static_cast<size_t>(lane);
             if (block.LeftX[l] > block.RightX[l]) continue; // a row no point reached
             if ((setup.Direct >> lane & 1) != 0) {
-                uint8_t* out = target.Bytes + setup.Start[l];
-                if (add) {
-                    SampleBlockRow<true>(setup, l, texture.Bytes, 0, out);
-                } else {
-                    SampleBlockRow<false>(setup, l, texture.Bytes, colourOffset, out);
-                }
+                AppendBlockRow(setup, l, pixels);
                 continue;
             }
+            // A row that wraps past the page or reads the target, after the rows before it.
+            draw();
             const uint32_t leftUV = block.LeftA[l], rightUV = block.RightA[l];
             const auto ul = static_cast<int16_t>(leftUV), vl = static_cast<int16_t>(leftUV >> 16);
             const auto ur = static_cast<int16_t>(rightUV), vr = static_cast<int16_t>(rightUV >> 16);
@@ -380,6 +401,7 @@ TROX_AVX512_TARGET bool TextureTriangleAvx512(int16_t x1, int16_t y1, int16_t x2
                                                      ul, vl, ur, vr, target, texture, colourOffset);
             }
         }
+        draw();
     }
     return true;
 }
