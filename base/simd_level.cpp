@@ -20,13 +20,11 @@ SimdLevel Detect() {
 
 const SimdLevel Available = Detect();
 SimdLevel Cap = SimdLevel::Avx512;
-SimdLevel Active = Available;
 
 } // namespace
 
-SimdLevel ActiveSimdLevel() {
-    return Active;
-}
+// Before this file's initialisation runs, the plain tier (0) is in use, which is always safe.
+SimdLevel ActiveLevel = Available;
 
 SimdLevel AvailableSimdLevel() {
     return Available;
@@ -35,6 +33,6 @@ SimdLevel AvailableSimdLevel() {
 SimdLevel LimitSimdLevel(SimdLevel limit) {
     const SimdLevel previous = Cap;
     Cap = limit;
-    Active = std::min(Available, Cap);
+    ActiveLevel = std::min(Available, Cap);
     return previous;
 }

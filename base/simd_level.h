@@ -11,7 +11,11 @@ enum class SimdLevel {
 };
 
 // The tier the operations use: the best one this processor has, unless a lower limit was set.
-SimdLevel ActiveSimdLevel();
+// (Read once per operation; kept inline, as the small triangle fillers ask for it per triangle.)
+extern SimdLevel ActiveLevel;
+inline SimdLevel ActiveSimdLevel() {
+    return ActiveLevel;
+}
 
 // The best tier this processor has.
 SimdLevel AvailableSimdLevel();

@@ -7,8 +7,8 @@
 
 #include "assets/font.h"
 #include "assets/pcx.h"
-#include "graphics/surface.h"
 #include "assets/vesa_picture.h"
+#include "graphics/surface.h"
 #include "graphics/vesa.h"
 
 namespace {

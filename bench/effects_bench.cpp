@@ -49,9 +49,8 @@ template <class Body> void RunVersion(benchmark::State& state, Version version, 
 
 void BM_BlurPage(benchmark::State& state, Version version) {
     EffectPages pages;
-    RunVersion(state, version, [&](bool plain) {
-        plain ? Reference::BlurPage(pages.Dst) : BlurPage(pages.Dst);
-    });
+    RunVersion(state, version,
+               [&](bool plain) { plain ? Reference::BlurPage(pages.Dst) : BlurPage(pages.Dst); });
 }
 
 void BM_DiagonalBlurPage(benchmark::State& state, Version version) {
@@ -142,9 +141,9 @@ void BM_ScrollPair(benchmark::State& state, Version version) {
     Page2 = saved2;
 }
 
-#define EFFECT_VERSIONS(name)                                                                  \
-    BENCHMARK_CAPTURE(name, fast, Version::Fast);                                              \
-    BENCHMARK_CAPTURE(name, sse2, Version::Sse2);                                              \
+#define EFFECT_VERSIONS(name)                                                                      \
+    BENCHMARK_CAPTURE(name, fast, Version::Fast);                                                  \
+    BENCHMARK_CAPTURE(name, sse2, Version::Sse2);                                                  \
     BENCHMARK_CAPTURE(name, plain, Version::Plain)
 
 EFFECT_VERSIONS(BM_BlurPage);

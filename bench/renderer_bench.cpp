@@ -7,8 +7,8 @@
 
 #include "base/tables.h"
 #include "bench/copy_page_ratio.h"
-#include "engine3d/reference/reference_engine3d.h"
 #include "engine3d/object3d.h"
+#include "engine3d/reference/reference_engine3d.h"
 #include "engine3d/renderer.h"
 #include "graphics/surface.h"
 #include "tests/object3d_bytes.h"

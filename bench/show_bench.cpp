@@ -131,8 +131,8 @@ void RunWholeShow(RunCosts& costs) {
 void PrintCosts(const RunCosts& costs, double total, double showSeconds) {
     std::fprintf(stderr, "\nWhole show: %.1f s of show in %.3f s of CPU: %.0f times real time\n",
                  showSeconds, total / 1e9, showSeconds / (total / 1e9));
-    std::fprintf(stderr, "%-18s %8s %9s %9s %9s %12s\n", "scene", "frames", "share %",
-                 "draw %", "clock %", "x real time");
+    std::fprintf(stderr, "%-18s %8s %9s %9s %9s %12s\n", "scene", "frames", "share %", "draw %",
+                 "clock %", "x real time");
     double clock = 0;
     for (const std::string& id : costs.Order) {
         const SceneCost& c = costs.Scenes.at(id);
@@ -169,7 +169,12 @@ void BM_WholeShow(benchmark::State& state) {
     }
 }
 // Arguments: the vector tier cap (0 plain, 1 SSE2, 2 the best this machine has).
-BENCHMARK(BM_WholeShow)->Arg(2)->Arg(1)->Arg(0)->ArgName("tier")->Iterations(1)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_WholeShow)
+    ->Arg(2)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("tier")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

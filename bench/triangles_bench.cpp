@@ -66,10 +66,10 @@ template <bool Add> void TextureGrid(const TrianglePages& pages, bool plain) {
                 add(x0, y0, x1, y0, x0, y1, u0, v0, u1, v0, u0, v1, pages.Target, pages.Texture);
                 add(x1, y0, x1, y1, x0, y1, u1, v0, u1, v1, u0, v1, pages.Target, pages.Texture);
             } else {
-                texture(x0, y0, x1, y0, x0, y1, u0, v0, u1, v0, u0, v1, pages.Target,
-                        pages.Texture, 64);
-                texture(x1, y0, x1, y1, x0, y1, u1, v0, u1, v1, u0, v1, pages.Target,
-                        pages.Texture, 64);
+                texture(x0, y0, x1, y0, x0, y1, u0, v0, u1, v0, u0, v1, pages.Target, pages.Texture,
+                        64);
+                texture(x1, y0, x1, y1, x0, y1, u1, v0, u1, v1, u0, v1, pages.Target, pages.Texture,
+                        64);
             }
         }
 }
@@ -84,9 +84,9 @@ void BM_AddTextureTriangleScreen(benchmark::State& state, Version version) {
     RunVersion(state, version, [&](bool plain) { TextureGrid<true>(pages, plain); });
 }
 
-#define TRIANGLE_VERSIONS(name)                                                                \
-    BENCHMARK_CAPTURE(name, fast, Version::Fast);                                              \
-    BENCHMARK_CAPTURE(name, sse2, Version::Sse2);                                              \
+#define TRIANGLE_VERSIONS(name)                                                                    \
+    BENCHMARK_CAPTURE(name, fast, Version::Fast);                                                  \
+    BENCHMARK_CAPTURE(name, sse2, Version::Sse2);                                                  \
     BENCHMARK_CAPTURE(name, plain, Version::Plain)
 
 TRIANGLE_VERSIONS(BM_FlatTriangleScreen);

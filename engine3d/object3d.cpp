@@ -5,9 +5,9 @@
 #include <new>
 
 #include "assets/data_files.h"
+#include "base/run_error.h"
 #include "engine3d/normals.h"
 #include "engine3d/transform.h"
-#include "base/run_error.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-// Rotation of vertices and normals, and the facing test.
+// Rotation of vertices and normals: 32 points at a time in vector lanes where the processor has
+// them, otherwise one by one.
 #include "engine3d/transform.h"
 
 #include <algorithm>
 
+#include "base/simd_level.h"
 #include "base/tables.h"
+#include "engine3d/x86/transform_x86.h"
 
 namespace {
 
-// Sines and cosines of the three reduced angles, 255 standing for 1.
-struct Turn {
-    int16_t SinA, CosA, SinB, CosB, SinC, CosC;
-};
+using Turn = X86::TurnFactors;
 
 int16_t Mul16(int16_t a, int16_t b) {
     return static_cast<int16_t>(a * b);
@@ -50,6 +50,10 @@ int16_t ReduceAngle(int16_t angle) {
 void RotateVertices(Object3D& obj) {
     const Turn t = ReduceAndLookUp(obj);
     const size_t count = std::min(obj.Vertices.size(), obj.Rotated.size());
+#if TROX_X86_KERNELS
+    if (ActiveSimdLevel() == SimdLevel::Avx512)
+        return X86::RotatePointsAvx512(obj.Vertices.data(), obj.Rotated.data(), count, t, 0, 0);
+#endif
     for (size_t i = 0; i < count; ++i)
         obj.Rotated[i] = Rotate(obj.Vertices[i], t);
 }
@@ -57,14 +61,14 @@ void RotateVertices(Object3D& obj) {
 void RotateNormals(Object3D& obj) {
     const Turn t = ReduceAndLookUp(obj);
     const size_t count = std::min(obj.Normals.size(), obj.EnvCoords.size());
+#if TROX_X86_KERNELS
+    if (ActiveSimdLevel() == SimdLevel::Avx512)
+        return X86::RotatePointsAvx512(obj.Normals.data(), obj.EnvCoords.data(), count, t, 160,
+                                       100);
+#endif
     for (size_t i = 0; i < count; ++i) {
         const VertexRec r = Rotate(obj.Normals[i], t);
         obj.EnvCoords[i] =
             VertexRec{static_cast<int16_t>(r.X + 160), static_cast<int16_t>(r.Y + 100), r.Z};
     }
-}
-
-int16_t FaceOrientation(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3) {
-    const auto d = [](int16_t a, int16_t b) { return static_cast<int16_t>(a - b); };
-    return static_cast<int16_t>(Mul16(d(x1, x2), d(y1, y3)) - Mul16(d(y1, y2), d(x1, x3)));
 }

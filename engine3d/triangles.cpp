@@ -96,8 +96,8 @@ void SampleRowInLanes(const TextureRow& row, const uint8_t* texture, uint8_t col
                       uint8_t* out) {
     alignas(64) std::array<uint16_t, LineBufferBytes + 32> offsets;
     const X86::TextureRowJob job{row.N, static_cast<uint16_t>(row.LeftBase),
-                                 static_cast<uint16_t>(row.RightBase),
-                                 static_cast<int16_t>(row.Su), static_cast<int16_t>(row.Sv)};
+                                 static_cast<uint16_t>(row.RightBase), static_cast<int16_t>(row.Su),
+                                 static_cast<int16_t>(row.Sv)};
     if (ActiveSimdLevel() == SimdLevel::Avx512) {
         X86::TextureRowOffsetsAvx512(job, offsets.data());
     } else {
@@ -217,7 +217,8 @@ std::array<RowEnds, SpanRows> Rows;
 inline void Widen(int32_t x, int32_t y, uint32_t attributes) {
     if (!OnScreenRow(y)) return;
     RowEnds& row = Rows[static_cast<size_t>(y)];
-    const int64_t column = static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(Wrap16(x))) << 32);
+    const int64_t column =
+        static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(Wrap16(x))) << 32);
     const int64_t point = column | attributes;
     const int64_t left = row.Left, right = row.Right;
     row.Left = (column | 0xFFFF'FFFF) < left ? point : left;
@@ -247,7 +248,8 @@ void DrawTextureTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t
                          SpanFn span) {
     // Texture positions packed as u in the low and v in the high 16 bits.
     const auto record = [](int32_t x, int32_t y, int16_t u, int16_t v) {
-        Widen(x, y, static_cast<uint16_t>(u) | static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16);
+        Widen(x, y,
+              static_cast<uint16_t>(u) | static_cast<uint32_t>(static_cast<uint16_t>(v)) << 16);
     };
     bool withinEnds = WalkTextureEdge(x1, y1, x2, y2, u1, v1, u2, v2, record);
     withinEnds &= WalkTextureEdge(x2, y2, x3, y3, u2, v2, u3, v3, record);
@@ -391,12 +393,11 @@ void TextureTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
                                    colourOffset, false))
         return;
 #endif
-    DrawTextureTriangle(x1, y1, x2, y2, x3, y3, u1, v1, u2, v2, u3, v3,
-                        [&](int32_t xl, int32_t xr, int32_t y, int16_t ul, int16_t vl, int16_t ur,
-                            int16_t vr) {
-                            TextureRowSpan<false>(xl, xr, y, ul, vl, ur, vr, target, texture,
-                                                  colourOffset);
-                        });
+    DrawTextureTriangle(
+        x1, y1, x2, y2, x3, y3, u1, v1, u2, v2, u3, v3,
+        [&](int32_t xl, int32_t xr, int32_t y, int16_t ul, int16_t vl, int16_t ur, int16_t vr) {
+            TextureRowSpan<false>(xl, xr, y, ul, vl, ur, vr, target, texture, colourOffset);
+        });
 }
 
 void AddTextureTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
@@ -408,9 +409,9 @@ void AddTextureTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t 
                                    0, true))
         return;
 #endif
-    DrawTextureTriangle(x1, y1, x2, y2, x3, y3, u1, v1, u2, v2, u3, v3,
-                        [&](int32_t xl, int32_t xr, int32_t y, int16_t ul, int16_t vl, int16_t ur,
-                            int16_t vr) {
-                            TextureRowSpan<true>(xl, xr, y, ul, vl, ur, vr, target, texture, 0);
-                        });
+    DrawTextureTriangle(
+        x1, y1, x2, y2, x3, y3, u1, v1, u2, v2, u3, v3,
+        [&](int32_t xl, int32_t xr, int32_t y, int16_t ul, int16_t vl, int16_t ur, int16_t vr) {
+            TextureRowSpan<true>(xl, xr, y, ul, vl, ur, vr, target, texture, 0);
+        });
 }

@@ -4,6 +4,7 @@
 // under every vector tier this machine has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 
@@ -12,6 +13,7 @@
 #include "engine3d/object3d.h"
 #include "engine3d/reference/reference_engine3d.h"
 #include "engine3d/renderer.h"
+#include "engine3d/transform.h"
 #include "engine3d/triangles.h"
 #include "tests/object3d_bytes.h"
 #include "tests/support/exactness.h"
@@ -66,7 +68,8 @@ struct Engine3dExactnessTest : ::testing::Test {
             return {static_cast<int16_t>(Uniform(0, 1) * 319),
                     static_cast<int16_t>(Uniform(0, 1) * 199)};
         case 2:
-            return {static_cast<int16_t>(Uniform(0, 319)), static_cast<int16_t>(Uniform(-400, 600))};
+            return {static_cast<int16_t>(Uniform(0, 319)),
+                    static_cast<int16_t>(Uniform(-400, 600))};
         default:
             return {static_cast<int16_t>(Uniform(0, 319)), static_cast<int16_t>(Uniform(-20, 220))};
         }
@@ -79,7 +82,8 @@ struct Engine3dExactnessTest : ::testing::Test {
         const auto result = SameBytes(*target.Plain, *target.Fast);
         if (!result) return result;
         for (const SpanRow& row : SpanTable)
-            if (row.Set) return ::testing::AssertionFailure() << "the shared span table is not empty";
+            if (row.Set)
+                return ::testing::AssertionFailure() << "the shared span table is not empty";
         return ::testing::AssertionSuccess();
     }
 };
@@ -153,11 +157,10 @@ TEST_F(Engine3dExactnessTest, Triangles) {
             const auto& c = t.T;
             SCOPED_TRACE(testing::Message()
                          << "triangle " << p[0] << "," << p[1] << " " << p[2] << "," << p[3] << " "
-                         << p[4] << "," << p[5] << " texture " << c[0] << "," << c[1] << " "
-                         << c[2] << "," << c[3] << " " << c[4] << "," << c[5]);
+                         << p[4] << "," << p[5] << " texture " << c[0] << "," << c[1] << " " << c[2]
+                         << "," << c[3] << " " << c[4] << "," << c[5]);
 
-            Reference::FlatTriangle(p[0], p[1], p[2], p[3], p[4], p[5], t.C[0],
-                                    target.PlainPage());
+            Reference::FlatTriangle(p[0], p[1], p[2], p[3], p[4], p[5], t.C[0], target.PlainPage());
             FlatTriangle(p[0], p[1], p[2], p[3], p[4], p[5], t.C[0], target.FastPage());
             ASSERT_TRUE(SamePages()) << "flat";
             Reference::GouraudTriangle(p[0], p[1], p[2], p[3], p[4], p[5], t.C[0], t.C[1], t.C[2],
@@ -166,10 +169,9 @@ TEST_F(Engine3dExactnessTest, Triangles) {
                             target.FastPage());
             ASSERT_TRUE(SamePages()) << "Gouraud";
             Reference::TextureTriangle(p[0], p[1], p[2], p[3], p[4], p[5], c[0], c[1], c[2], c[3],
-                                       c[4], c[5], target.PlainPage(), texture.PlainPage(),
-                                       offset);
-            TextureTriangle(p[0], p[1], p[2], p[3], p[4], p[5], c[0], c[1], c[2], c[3], c[4],
-                            c[5], target.FastPage(), texture.FastPage(), offset);
+                                       c[4], c[5], target.PlainPage(), texture.PlainPage(), offset);
+            TextureTriangle(p[0], p[1], p[2], p[3], p[4], p[5], c[0], c[1], c[2], c[3], c[4], c[5],
+                            target.FastPage(), texture.FastPage(), offset);
             ASSERT_TRUE(SamePages()) << "texture";
             Reference::AddTextureTriangle(p[0], p[1], p[2], p[3], p[4], p[5], c[0], c[1], c[2],
                                           c[3], c[4], c[5], target.PlainPage(),
@@ -205,6 +207,46 @@ TEST_F(Engine3dExactnessTest, Spans) {
                                       texture.PlainPage());
             AddTextureSpan(x1, x2, y, ul, vl, ur, vr, target.FastPage(), texture.FastPage());
             ASSERT_TRUE(SamePages()) << "additive texture";
+        }
+    });
+}
+
+TEST_F(Engine3dExactnessTest, Rotations) {
+    // Points anywhere in 16 bits (the products wrap as they do one by one), in numbers that
+    // leave every remainder of a vector's 32 points, at angles across the whole range.
+    ForEachLevel([&] {
+        for (int i = 0; i < 60; ++i) {
+            const auto count = static_cast<size_t>(Uniform(0, 100));
+            Object3D plain;
+            for (size_t k = 0; k < count; ++k) {
+                const auto coordinate = [&] {
+                    return static_cast<int16_t>(Uniform(0, 3) == 0 ? Uniform(-32768, 32767)
+                                                                   : Uniform(-90, 90));
+                };
+                plain.Vertices.push_back({coordinate(), coordinate(), coordinate()});
+                plain.Normals.push_back({coordinate(), coordinate(), coordinate()});
+            }
+            plain.Rotated.assign(count, VertexRec{1, 2, 3});
+            plain.EnvCoords.assign(count, VertexRec{4, 5, 6});
+            plain.AngleX = static_cast<int16_t>(Uniform(-628, 32139));
+            plain.AngleY = static_cast<int16_t>(Uniform(-628, 32139));
+            plain.AngleZ = static_cast<int16_t>(Uniform(-628, 32139));
+            Object3D fast = plain;
+            Reference::RotateVertices(plain);
+            Reference::RotateNormals(plain);
+            RotateVertices(fast);
+            RotateNormals(fast);
+            const auto same = [](const std::vector<VertexRec>& a, const std::vector<VertexRec>& b) {
+                return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                                  [](const VertexRec& p, const VertexRec& q) {
+                                      return p.X == q.X && p.Y == q.Y && p.Z == q.Z;
+                                  });
+            };
+            ASSERT_TRUE(same(plain.Rotated, fast.Rotated)) << count << " points";
+            ASSERT_TRUE(same(plain.EnvCoords, fast.EnvCoords)) << count << " points";
+            ASSERT_EQ(plain.AngleX, fast.AngleX);
+            ASSERT_EQ(plain.AngleY, fast.AngleY);
+            ASSERT_EQ(plain.AngleZ, fast.AngleZ);
         }
     });
 }

@@ -37,6 +37,9 @@ void TextureSpan(int16_t xl, int16_t xr, int16_t y, int16_t ul, int16_t vl, int1
 void AddTextureSpan(int16_t xl, int16_t xr, int16_t y, int16_t ul, int16_t vl, int16_t ur,
                     int16_t vr, Surface target, Surface texture);
 
+void RotateVertices(Object3D& obj);
+void RotateNormals(Object3D& obj);
+
 void DrawObject(Object3D& obj, Surface target, Surface texture);
 
 } // namespace Reference

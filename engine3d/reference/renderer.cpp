@@ -24,8 +24,8 @@ uint8_t ShadeColour(const VertexRec& env) {
 } // namespace
 
 void DrawObject(Object3D& obj, Surface target, Surface texture) {
-    RotateVertices(obj);
-    RotateNormals(obj);
+    Reference::RotateVertices(obj);
+    Reference::RotateNormals(obj);
     const uint8_t mode = ShadingMode;
     if (mode != 0 && mode != 1 && mode != 2 && mode != 3 && mode != 8) return;
     const int count = DrawnFaceCount(static_cast<int>(obj.Faces.size()));
@@ -47,11 +47,11 @@ void DrawObject(Object3D& obj, Surface target, Surface texture) {
             break;
         case 1:
             Reference::GouraudTriangle(x1, y1, x2, y2, x3, y3, ShadeColour(e1), ShadeColour(e2),
-                            ShadeColour(e3), target);
+                                       ShadeColour(e3), target);
             break;
         case 2:
-            Reference::TextureTriangle(x1, y1, x2, y2, x3, y3, e1.X, e1.Y, e2.X, e2.Y, e3.X, e3.Y, target,
-                            texture, 0);
+            Reference::TextureTriangle(x1, y1, x2, y2, x3, y3, e1.X, e1.Y, e2.X, e2.Y, e3.X, e3.Y,
+                                       target, texture, 0);
             break;
         case 3: {
             // The texture follows the unturned normals, so it stays fixed on the object; the
@@ -60,17 +60,17 @@ void DrawObject(Object3D& obj, Surface target, Surface texture) {
             const VertexRec& nb = obj.Normals[f.B];
             const VertexRec& nc = obj.Normals[f.C];
             Reference::TextureTriangle(x1, y1, x2, y2, x3, y3, Add16(na.X, 160), Add16(na.Y, 100),
-                            Add16(nb.X, 160), Add16(nb.Y, 100), Add16(nc.X, 160), Add16(nc.Y, 100),
-                            target, texture, 0);
-            Reference::AddTextureTriangle(x1, y1, x2, y2, x3, y3, e1.X, e1.Y, e2.X, e2.Y, e3.X, e3.Y, target,
-                               Page3);
+                                       Add16(nb.X, 160), Add16(nb.Y, 100), Add16(nc.X, 160),
+                                       Add16(nc.Y, 100), target, texture, 0);
+            Reference::AddTextureTriangle(x1, y1, x2, y2, x3, y3, e1.X, e1.Y, e2.X, e2.Y, e3.X,
+                                          e3.Y, target, Page3);
             break;
         }
         case 8:
             // The colour bank follows the face's place in the file: faces 1, 4, 5, 8, 9, ...
             // keep the texels, faces 2, 3, 6, 7, ... add 64.
-            Reference::TextureTriangle(x1, y1, x2, y2, x3, y3, e1.X, e1.Y, e2.X, e2.Y, e3.X, e3.Y, target,
-                            texture, static_cast<uint8_t>(64 * ((i / 2) % 2)));
+            Reference::TextureTriangle(x1, y1, x2, y2, x3, y3, e1.X, e1.Y, e2.X, e2.Y, e3.X, e3.Y,
+                                       target, texture, static_cast<uint8_t>(64 * ((i / 2) % 2)));
             break;
         }
     }

@@ -282,7 +282,8 @@ void FlatTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, in
     const RowRange rows = TriangleRows(y1, y2, y3);
     for (int r = rows.Top; r <= rows.Bottom; ++r) {
         const SpanRow& row = table[static_cast<size_t>(r)];
-        if (row.Set) Reference::FlatSpan(row.Left, row.Right, static_cast<int16_t>(r), colour, target);
+        if (row.Set)
+            Reference::FlatSpan(row.Left, row.Right, static_cast<int16_t>(r), colour, target);
     }
 }
 
@@ -297,7 +298,7 @@ void GouraudTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
         const GouraudSpanRow& row = table[static_cast<size_t>(r)];
         if (row.Set)
             Reference::GouraudSpan(row.Left, row.Right, static_cast<int16_t>(r), row.LeftColour,
-                        row.RightColour, target);
+                                   row.RightColour, target);
     }
 }
 

@@ -51,8 +51,9 @@ struct EdgeEnds {
 
 // The two ends of the edge (xa, ya) to (xb, yb).
 template <Family F>
-inline __attribute__((always_inline)) void AddEdge(EdgeEnds& ends, int16_t xa, int16_t ya, int16_t xb, int16_t yb, int32_t aa,
-             int32_t ab, int32_t ba, int32_t bb) {
+inline __attribute__((always_inline)) void AddEdge(EdgeEnds& ends, int16_t xa, int16_t ya,
+                                                   int16_t xb, int16_t yb, int32_t aa, int32_t ab,
+                                                   int32_t ba, int32_t bb) {
     const int32_t dy = ya - yb;
     const int32_t n = dy == 0 ? 1 : (dy < 0 ? -dy : dy);
     const int32_t sign = dy >= 0 ? 1 : -1;
@@ -98,9 +99,9 @@ TROX_AVX512_TARGET inline __m512i Signed16Over256(__m512i v) {
 
 template <Family F>
 TROX_AVX512_TARGET void FoldRows(const EdgeEnds& ends, int first, RowBlock& block) {
-    const __m512i rows = _mm512_add_epi32(
-        _mm512_set1_epi32(first),
-        _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    const __m512i rows =
+        _mm512_add_epi32(_mm512_set1_epi32(first),
+                         _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
     __m512i leftX = _mm512_set1_epi32(INT_MAX), rightX = _mm512_set1_epi32(INT_MIN);
     __m512i leftA = _mm512_setzero_si512(), rightA = _mm512_setzero_si512();
     for (int e = 0; e < ends.Count; ++e) {
@@ -132,10 +133,9 @@ TROX_AVX512_TARGET void FoldRows(const EdgeEnds& ends, int first, RowBlock& bloc
                 return _mm512_add_epi32(_mm512_set1_epi32(start),
                                         _mm512_mullo_epi32(walked, toward));
             };
-            attributes =
-                _mm512_or_si512(_mm512_and_si512(coordinate(end.A0, end.As),
-                                                 _mm512_set1_epi32(0xFFFF)),
-                                _mm512_slli_epi32(coordinate(end.B0, end.Bs), 16));
+            attributes = _mm512_or_si512(
+                _mm512_and_si512(coordinate(end.A0, end.As), _mm512_set1_epi32(0xFFFF)),
+                _mm512_slli_epi32(coordinate(end.B0, end.Bs), 16));
         }
         const __mmask16 left = _mm512_mask_cmplt_epi32_mask(valid, x, leftX);
         const __mmask16 right = _mm512_mask_cmpgt_epi32_mask(valid, x, rightX);
@@ -159,7 +159,8 @@ TROX_AVX512_TARGET inline __mmask64 FirstBytes(uint32_t count) {
 TROX_AVX512_TARGET void FlatRow(int32_t x1, int32_t x2, int32_t y, uint8_t colour, Surface target) {
     const uint16_t start = OffsetOf(x1, y);
     const auto count = static_cast<uint32_t>(x2 - x1 + 1);
-    if (start + count > PageBytes) return FlatSpan(Wrap16(x1), Wrap16(x2), Wrap16(y), colour, target);
+    if (start + count > PageBytes)
+        return FlatSpan(Wrap16(x1), Wrap16(x2), Wrap16(y), colour, target);
     const __m512i fill = _mm512_set1_epi8(static_cast<char>(colour));
     for (uint32_t j = 0; j < count; j += 64)
         _mm512_mask_storeu_epi8(target.Bytes + start + j, FirstBytes(count - j), fill);
@@ -178,15 +179,14 @@ TROX_AVX512_TARGET void GouraudRow(int32_t xa, int32_t xb, int32_t y, uint8_t ca
     const int16_t step =
         Wrap16(TruncDiv16(Wrap16((cb - ca) * 256 + 256), DivisorOf(static_cast<uint32_t>(n))));
     // The accumulator after j steps, for 32 pixels at a time; its high byte is the colour.
-    const __m512i lanes = _mm512_setr_epi64(0x0003'0002'0001'0000, 0x0007'0006'0005'0004,
-                                            0x000B'000A'0009'0008, 0x000F'000E'000D'000C,
-                                            0x0013'0012'0011'0010, 0x0017'0016'0015'0014,
-                                            0x001B'001A'0019'0018, 0x001F'001E'001D'001C);
+    const __m512i lanes = _mm512_setr_epi64(
+        0x0003'0002'0001'0000, 0x0007'0006'0005'0004, 0x000B'000A'0009'0008, 0x000F'000E'000D'000C,
+        0x0013'0012'0011'0010, 0x0017'0016'0015'0014, 0x001B'001A'0019'0018, 0x001F'001E'001D'001C);
     const __m512i ramp = _mm512_mullo_epi16(lanes, _mm512_set1_epi16(step));
     for (uint32_t j = 0; j < count; j += 32) {
         const auto acc = static_cast<uint16_t>((ca << 8) + j * static_cast<uint16_t>(step));
-        const __m512i colours =
-            _mm512_srli_epi16(_mm512_add_epi16(_mm512_set1_epi16(static_cast<short>(acc)), ramp), 8);
+        const __m512i colours = _mm512_srli_epi16(
+            _mm512_add_epi16(_mm512_set1_epi16(static_cast<short>(acc)), ramp), 8);
         _mm256_mask_storeu_epi8(target.Bytes + start + j,
                                 static_cast<__mmask32>(FirstBytes(count - j)),
                                 _mm512_cvtepi16_epi8(colours));
@@ -204,12 +204,12 @@ struct TextureBlock {
 };
 
 TROX_AVX512_TARGET inline __m512i TruncDivide(__m512i a, __m512i n) {
-    const __m256i low = _mm512_cvttpd_epi32(
-        _mm512_div_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(a)),
-                      _mm512_cvtepi32_pd(_mm512_castsi512_si256(n))));
-    const __m256i high = _mm512_cvttpd_epi32(
-        _mm512_div_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(a, 1)),
-                      _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(n, 1))));
+    const __m256i low =
+        _mm512_cvttpd_epi32(_mm512_div_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(a)),
+                                          _mm512_cvtepi32_pd(_mm512_castsi512_si256(n))));
+    const __m256i high =
+        _mm512_cvttpd_epi32(_mm512_div_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(a, 1)),
+                                          _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(n, 1))));
     return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
 }
 
@@ -238,14 +238,14 @@ TROX_AVX512_TARGET void PrepareTextureBlock(const RowBlock& rows, int first, boo
     store16(block.Sv, step(vl, vr));
     store16(block.LeftBase, _mm512_add_epi32(_mm512_mullo_epi32(vl, width), ul));
     store16(block.RightBase, _mm512_add_epi32(_mm512_mullo_epi32(vr, width), ur));
-    const __m512i rowsFrom = _mm512_add_epi32(
-        _mm512_set1_epi32(first),
-        _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-    const __m512i start = _mm512_and_si512(_mm512_add_epi32(_mm512_mullo_epi32(rowsFrom, width), left),
-                                           _mm512_set1_epi32(0xFFFF));
+    const __m512i rowsFrom =
+        _mm512_add_epi32(_mm512_set1_epi32(first),
+                         _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    const __m512i start = _mm512_and_si512(
+        _mm512_add_epi32(_mm512_mullo_epi32(rowsFrom, width), left), _mm512_set1_epi32(0xFFFF));
     _mm512_store_si512(block.Start.data(), start);
-    const __mmask16 fits = _mm512_cmple_epi32_mask(_mm512_add_epi32(_mm512_add_epi32(start, clamped), one),
-                                                   _mm512_set1_epi32(PageBytes));
+    const __mmask16 fits = _mm512_cmple_epi32_mask(
+        _mm512_add_epi32(_mm512_add_epi32(start, clamped), one), _mm512_set1_epi32(PageBytes));
     block.Direct = aliased ? 0 : static_cast<__mmask16>(set & fits);
 }
 
@@ -269,19 +269,18 @@ TROX_AVX512_TARGET void AppendBlockRow(const TextureBlock& block, size_t lane, P
     const __m512i right = _mm512_set1_epi16(block.RightBase[lane]);
     const __m512i start = _mm512_set1_epi16(static_cast<short>(block.Start[lane]));
     const auto count = static_cast<uint32_t>(block.N[lane] + 1);
-    __m512i j = _mm512_setr_epi64(0x0003'0002'0001'0000, 0x0007'0006'0005'0004,
-                                  0x000B'000A'0009'0008, 0x000F'000E'000D'000C,
-                                  0x0013'0012'0011'0010, 0x0017'0016'0015'0014,
-                                  0x001B'001A'0019'0018, 0x001F'001E'001D'001C);
+    __m512i j = _mm512_setr_epi64(
+        0x0003'0002'0001'0000, 0x0007'0006'0005'0004, 0x000B'000A'0009'0008, 0x000F'000E'000D'000C,
+        0x0013'0012'0011'0010, 0x0017'0016'0015'0014, 0x001B'001A'0019'0018, 0x001F'001E'001D'001C);
     for (uint32_t at = 0; at < count; at += 32) {
         const __mmask32 isLeft = _mm512_cmplt_epi16_mask(j, split);
         const __m512i i = _mm512_mask_blend_epi16(isLeft, _mm512_sub_epi16(n, j), j);
-        const __m512i d = _mm512_add_epi16(
-            _mm512_mullo_epi16(_mm512_srai_epi16(_mm512_mullo_epi16(i, sv), 6),
-                               _mm512_set1_epi16(320)),
-            _mm512_srai_epi16(_mm512_mullo_epi16(i, su), 6));
-        const __m512i texel = _mm512_mask_blend_epi16(isLeft, _mm512_add_epi16(right, d),
-                                                      _mm512_sub_epi16(left, d));
+        const __m512i d =
+            _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srai_epi16(_mm512_mullo_epi16(i, sv), 6),
+                                                _mm512_set1_epi16(320)),
+                             _mm512_srai_epi16(_mm512_mullo_epi16(i, su), 6));
+        const __m512i texel =
+            _mm512_mask_blend_epi16(isLeft, _mm512_add_epi16(right, d), _mm512_sub_epi16(left, d));
         _mm512_storeu_si512(list.Texel.data() + list.Count + at, texel);
         _mm512_storeu_si512(list.Pixel.data() + list.Count + at, _mm512_add_epi16(start, j));
         j = _mm512_add_epi16(j, _mm512_set1_epi16(32));
@@ -292,8 +291,7 @@ TROX_AVX512_TARGET void AppendBlockRow(const TextureBlock& block, size_t lane, P
 // Draws the listed pixels (one byte load per texel: the vector gathers of this processor take
 // longer than the loads) and empties the list.
 template <bool Add>
-void DrawPixelList(PixelList& list, const uint8_t* texture, uint8_t colourOffset,
-                   uint8_t* target) {
+void DrawPixelList(PixelList& list, const uint8_t* texture, uint8_t colourOffset, uint8_t* target) {
     for (uint32_t k = 0; k < list.Count; ++k) {
         uint8_t& pixel = target[list.Pixel[k]];
         pixel = static_cast<uint8_t>((Add ? pixel : colourOffset) + texture[list.Texel[k]]);
@@ -328,8 +326,7 @@ TROX_AVX512_TARGET void FillRows(const EdgeEnds& ends, RowRange rows, Fill fill)
 } // namespace
 
 TROX_AVX512_TARGET void FlatTriangleAvx512(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                                           int16_t x3, int16_t y3, uint8_t colour,
-                                           Surface target) {
+                                           int16_t x3, int16_t y3, uint8_t colour, Surface target) {
     EdgeEnds ends;
     AddEdge<Family::Flat>(ends, x1, y1, x2, y2, 0, 0, 0, 0);
     AddEdge<Family::Flat>(ends, x2, y2, x3, y3, 0, 0, 0, 0);
@@ -346,20 +343,19 @@ TROX_AVX512_TARGET void GouraudTriangleAvx512(int16_t x1, int16_t y1, int16_t x2
     AddEdge<Family::Gouraud>(ends, x1, y1, x2, y2, colour1, colour2, 0, 0);
     AddEdge<Family::Gouraud>(ends, x2, y2, x3, y3, colour2, colour3, 0, 0);
     AddEdge<Family::Gouraud>(ends, x3, y3, x1, y1, colour3, colour1, 0, 0);
-    FillRows<Family::Gouraud>(
-        ends, TriangleRows(y1, y2, y3),
-        [&](int32_t left, int32_t right, int32_t y, uint32_t leftColour, uint32_t rightColour)
-            TROX_AVX512_TARGET {
-                GouraudRow(left, right, y, static_cast<uint8_t>(leftColour),
-                           static_cast<uint8_t>(rightColour), target);
-            });
+    FillRows<Family::Gouraud>(ends, TriangleRows(y1, y2, y3),
+                              [&](int32_t left, int32_t right, int32_t y, uint32_t leftColour,
+                                  uint32_t rightColour) TROX_AVX512_TARGET {
+                                  GouraudRow(left, right, y, static_cast<uint8_t>(leftColour),
+                                             static_cast<uint8_t>(rightColour), target);
+                              });
 }
 
 TROX_AVX512_TARGET bool TextureTriangleAvx512(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                                               int16_t x3, int16_t y3, int16_t u1, int16_t v1,
                                               int16_t u2, int16_t v2, int16_t u3, int16_t v3,
-                                              Surface target, Surface texture,
-                                              uint8_t colourOffset, bool add) {
+                                              Surface target, Surface texture, uint8_t colourOffset,
+                                              bool add) {
     const auto tall = [](int16_t a, int16_t b) { return a - b > 127 || b - a > 127; };
     if (tall(y1, y2) || tall(y2, y3) || tall(y3, y1)) return false;
     EdgeEnds ends;
