@@ -60,7 +60,7 @@ void LoadFontFromMemory(FontRecord& font, const uint8_t* bytes, size_t size, uin
 }
 
 void LoadFont(FontRecord& font, uint8_t colorBase) {
-    const std::vector<uint8_t> file = ReadDataFile(font.Name, "LoadFont");
+    const std::vector<uint8_t> file = ReadDataFile(font.Name, "LoadFont", FontFileLimit);
     LoadFontFromMemory(font, file.data(), file.size(), colorBase);
 }
 

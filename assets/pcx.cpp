@@ -114,12 +114,12 @@ void LoadWidePictureFromMemory(Surface first, Surface second, const uint8_t* byt
 }
 
 void LoadPicture(Surface target, const std::string& name, uint8_t last, uint8_t base) {
-    const std::vector<uint8_t> file = ReadDataFile(name, "LoadPicture");
+    const std::vector<uint8_t> file = ReadDataFile(name, "LoadPicture", PictureFileLimit);
     LoadPictureFromMemory(target, file.data(), file.size(), name, last, base);
 }
 
 void LoadWidePicture(Surface first, Surface second, const std::string& name, uint8_t last,
                      uint8_t base) {
-    const std::vector<uint8_t> file = ReadDataFile(name, "LoadWidePicture");
+    const std::vector<uint8_t> file = ReadDataFile(name, "LoadWidePicture", PictureFileLimit);
     LoadWidePictureFromMemory(first, second, file.data(), file.size(), name, last, base);
 }

@@ -1,6 +1,7 @@
 // PCX pictures on the 640 x 480 screen.
 #include "assets/vesa_picture.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "assets/byte_reader.h"
@@ -84,9 +85,16 @@ void LoadVesaPictureFromMemory(const uint8_t* bytes, size_t size, const std::str
 }
 
 void LoadVesaPicture(const std::string& name, uint8_t last, uint8_t base) {
-    const std::unique_ptr<std::FILE, CloseFile> stream{OpenDataFile(name)};
-    // A file that cannot be opened counts as an empty one: the palette is blacked out and
-    // nothing else happens.
+    OpenedFile opened = OpenDataFile(name, VesaPictureFileLimit);
+    const std::unique_ptr<std::FILE, CloseFile> stream{opened.File};
+    // A missing file counts as an empty one: the palette is blacked out and nothing else
+    // happens, so the screen stays black; the terminal says why. Anything else that cannot be
+    // read (a directory, a pipe, a file too large) is an error.
+    if (!stream && opened.Code != FileNotFound)
+        FailRun(opened.Code, "LoadVesaPicture", name + ": " + opened.Why);
+    if (!stream || opened.Size == 0)
+        std::fprintf(stderr, "trox: %s: %s; the picture stays black\n", name.c_str(),
+                     stream ? "the file is empty" : "file not found");
     ReaderFile file =
         stream ? StreamFile(name, stream.get(), "LoadVesaPicture") : MemoryFile(name, nullptr, 0);
     DecodeVesaPicture(file, last, base);

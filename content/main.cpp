@@ -2,7 +2,8 @@
 //
 //   trox-content DIR                   every data file into DIR
 //   trox-content --music-report        module lengths and scene-change times
-//   trox-content --contact-sheet DIR   PNG previews of every picture, font and object
+//   trox-content --contact-sheet DIR   PNG previews of every picture, font and
+//                                      object, and of the scenes that show them
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -12,17 +13,31 @@
 #include "content/music/music.h"
 #include "content/objects/objects.h"
 #include "content/pictures/pictures.h"
+#include "content/scenes/scene_previews.h"
 #include "content/sound_config.h"
 
 namespace {
+const char* UsageText =
+    "usage: trox-content DIR | --music-report | --contact-sheet DIR\n"
+    "\n"
+    "  DIR                   write every data file of the default set into DIR\n"
+    "  --music-report        print each module's length and scene changes\n"
+    "  --contact-sheet DIR   write PNG previews of every picture, font and\n"
+    "                        object into DIR\n"
+    "  -h, --help            show this text\n";
+
 int Usage() {
-    std::cerr << "usage: trox-content DIR | --music-report | --contact-sheet DIR\n";
+    std::cerr << UsageText;
     return 2;
 }
 } // namespace
 
 int main(int argc, char** argv) {
     try {
+        if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+            std::cout << UsageText;
+            return 0;
+        }
         if (argc == 2 && std::strcmp(argv[1], "--music-report") == 0) {
             content::PrintMusicReport(std::cout);
             return 0;
@@ -33,6 +48,7 @@ int main(int argc, char** argv) {
             content::WritePicturePreviews(dir);
             content::WriteFontPreviews(dir);
             content::WriteObjectPreviews(dir);
+            content::WriteScenePreviews(dir);
             return 0;
         }
         if (argc != 2 || argv[1][0] == '-') return Usage();

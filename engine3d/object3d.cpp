@@ -63,6 +63,10 @@ void PrepareObject(Object3D& obj) {
 } // namespace
 
 void ReadObjectBytes(Object3D& obj, std::span<const uint8_t> bytes) {
+    // A file without its two counts holds no object at all (later words missing read as 0).
+    if (bytes.size() < 4)
+        FailMalformed(obj, "file is " + std::to_string(bytes.size()) +
+                               " bytes, shorter than its two 16-bit counts");
     WordReader reader(bytes);
     const auto lastVertex = static_cast<int16_t>(reader.Next());
     const auto indexCount = static_cast<int16_t>(reader.Next());
@@ -112,7 +116,7 @@ void ReadObjectBytes(Object3D& obj, std::span<const uint8_t> bytes) {
 
 void ReadObjectFile(Object3D& obj) {
     // Departure: the file is opened for reading only, so a read-only file loads too.
-    ReadObjectBytes(obj, ReadDataFile(obj.FileName, "LoadObject"));
+    ReadObjectBytes(obj, ReadDataFile(obj.FileName, "LoadObject", ObjectFileLimit));
 }
 
 void LoadObjectBytes(Object3D& obj, std::span<const uint8_t> bytes) {

@@ -6,8 +6,8 @@
 
 #include "assets/font.h"
 #include "assets/vesa_text.h"
-#include "graphics/vesa.h"
 #include "base/run_error.h"
+#include "graphics/vesa.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SurfaceBlock block;

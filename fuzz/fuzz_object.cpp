@@ -5,11 +5,11 @@
 #include <memory>
 #include <span>
 
+#include "base/run_error.h"
 #include "base/tables.h"
 #include "engine3d/object3d.h"
 #include "engine3d/renderer.h"
 #include "graphics/surface.h"
-#include "base/run_error.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "assets/vesa_picture.h"
-#include "graphics/vesa.h"
 #include "base/run_error.h"
+#include "graphics/vesa.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const uint16_t granularities[] = {64, 32, 16, 8, 4};

@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -17,9 +19,10 @@ class OfflineBackend final : public PlatformBackend {
     explicit OfflineBackend(const OfflineOptions& options) : Options(options) {}
     ~OfflineBackend() override {
         if (Wav.File != nullptr) CloseWav(Wav);
-        if (Options.Progress) std::fputc('\n', stderr);
+        EndProgressLine();
     }
 
+    // Makes sure both outputs can be written before the first frame.
     bool Open(std::string& error) {
         std::error_code ec;
         if (!Options.FramesDir.empty()) {
@@ -28,15 +31,28 @@ class OfflineBackend final : public PlatformBackend {
                 error = "cannot make " + Options.FramesDir.string() + ": " + ec.message();
                 return false;
             }
+            const auto probe = Options.FramesDir / ".trox-probe";
+            std::FILE* file = std::fopen(probe.c_str(), "wb");
+            if (file == nullptr) {
+                error = "cannot write frames into " + Options.FramesDir.string() + ": " +
+                        std::strerror(errno);
+                return false;
+            }
+            std::fclose(file);
+            std::filesystem::remove(probe, ec);
         }
         if (!Options.WavPath.empty() && !OpenWav(Wav, Options.WavPath, OfflineRate, 2)) {
-            error = "cannot write " + Options.WavPath.string();
+            error = "cannot write " + Options.WavPath.string() + ": " + std::strerror(errno);
+            if (Wav.File != nullptr) CloseWav(Wav);
             return false;
         }
         return true;
     }
 
-    void DisplayModeChanged(int, int) override {}
+    // The show back in text mode: its console text follows, so the progress line ends here.
+    void DisplayModeChanged(int width, int height) override {
+        if (width == 0 && height == 0 && Frame > 0) EndProgressLine();
+    }
 
     void Present(const DisplayFrame& frame) override { WriteFrame(frame); }
 
@@ -46,7 +62,7 @@ class OfflineBackend final : public PlatformBackend {
         AdvanceAudio();
         Frame = frame.Number + 1;
         RunFrameCallback();
-        if (Options.Progress && (Frame % 35 == 0)) DrawProgress();
+        if (Options.Progress && !ProgressEnded && (Frame % 35 == 0)) DrawProgress();
         if (Options.MaxFrames != 0 && Frame >= Options.MaxFrames) throw ShowInterrupted{0};
     }
 
@@ -79,10 +95,8 @@ class OfflineBackend final : public PlatformBackend {
             return;
         const RgbImage image = CaptureFrame(frame, !Options.Raw);
         const auto path = Options.FramesDir / OfflineFrameName(number);
-        if (!WritePng(path, image)) {
-            std::fprintf(stderr, "trox: cannot write %s\n", path.c_str());
-            throw ShowInterrupted{1};
-        }
+        std::string why;
+        if (!WritePng(path, image, &why)) Fail("cannot write " + path.string() + ": " + why);
     }
 
     // Takes one frame of audio from the source: 630 samples at 44100 Hz. Without an open
@@ -101,15 +115,31 @@ class OfflineBackend final : public PlatformBackend {
         } else {
             Samples.assign(2 * OfflineSamplesPerFrame, 0);
         }
-        if (Wav.File != nullptr && !WriteWav(Wav, Samples)) {
-            std::fprintf(stderr, "trox: cannot write %s\n", Options.WavPath.c_str());
-            throw ShowInterrupted{1};
-        }
+        if (Wav.File != nullptr && !WriteWav(Wav, Samples))
+            Fail("cannot write " + Options.WavPath.string() + ": " + std::strerror(errno));
     }
 
-    void DrawProgress() const {
+    // Ends the show over an output that cannot be written: the line says why, the WAV is
+    // closed with what it holds.
+    [[noreturn]] void Fail(const std::string& message) {
+        EndProgressLine();
+        std::fprintf(stderr, "trox: %s\n", message.c_str());
+        if (Wav.File != nullptr) CloseWav(Wav);
+        throw ShowInterrupted{1};
+    }
+
+    // Draws the bar full and ends its line, once.
+    void EndProgressLine() {
+        if (!Options.Progress || ProgressEnded) return;
+        ProgressEnded = true;
+        DrawProgress(true);
+        std::fputc('\n', stderr);
+    }
+
+    void DrawProgress(bool done = false) const {
         constexpr int Width = 30;
-        const uint64_t total = std::max(Options.EstimatedFrames, Frame + 1);
+        const uint64_t total =
+            done ? std::max<uint64_t>(Frame, 1) : std::max(Options.EstimatedFrames, Frame + 1);
         const int filled = static_cast<int>(Frame * Width / total);
         char bar[Width + 1];
         for (int i = 0; i < Width; ++i)
@@ -131,6 +161,7 @@ class OfflineBackend final : public PlatformBackend {
     std::vector<int16_t> Samples; // what is written for the frame
     uint64_t Heard = 0;
     uint64_t Frame = 0; // show frames ended so far
+    bool ProgressEnded = false;
 };
 } // namespace
 

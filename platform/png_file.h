@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 // A picture of Width x Height pixels, three bytes (red, green, blue) a pixel, rows top down.
@@ -12,5 +13,6 @@ struct RgbImage {
     std::vector<uint8_t> Pixels;
 };
 
-// Writes Image to Path as a PNG file; returns false (and writes nothing useful) on failure.
-bool WritePng(const std::filesystem::path& path, const RgbImage& image);
+// Writes Image to Path as a PNG file. On failure returns false, leaves nothing under Path (or
+// beside it) and, if Why is given, says why in the system's words.
+bool WritePng(const std::filesystem::path& path, const RgbImage& image, std::string* why = nullptr);

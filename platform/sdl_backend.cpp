@@ -34,10 +34,13 @@ struct QuietStandardError {
             close(null);
         }
     }
-    ~QuietStandardError() {
+    ~QuietStandardError() { Restore(); }
+    // Standard error goes where it went before.
+    void Restore() {
         if (Saved >= 0) {
             dup2(Saved, STDERR_FILENO);
             close(Saved);
+            Saved = -1;
         }
     }
     QuietStandardError(const QuietStandardError&) = delete;
@@ -59,6 +62,9 @@ class SdlBackend final : public PlatformBackend {
     bool Open(std::string& error) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+        // The display libraries below SDL print their own notes (XDG_RUNTIME_DIR and the like);
+        // the show reports what matters itself.
+        QuietStandardError quiet;
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("no display could be opened (") + SDL_GetError() + ")";
             return false;
@@ -131,7 +137,8 @@ class SdlBackend final : public PlatformBackend {
         Source = source;
         Rate = rate > 0 ? rate : 44100;
         const uint64_t heard = framesPassed * static_cast<uint64_t>(Rate) / 70;
-        StartSample = heard;
+        FrameOrigin = heard;
+        WallBase = heard;
         MixedBeforeCallback = heard;
         MixedTotal = heard;
         CallbackTicks = 0;
@@ -248,7 +255,7 @@ class SdlBackend final : public PlatformBackend {
     // and dropped, so that positions and rows still advance.
     uint64_t WallClockSample() {
         const double seconds = std::chrono::duration<double>(Clock::now() - ClockStart).count();
-        const auto heard = StartSample + static_cast<uint64_t>(seconds * Rate);
+        const auto heard = WallBase + static_cast<uint64_t>(seconds * Rate);
         if (Source != nullptr && Device == 0 && heard > Dropped) {
             std::vector<int16_t> scratch(2 * (heard - Dropped));
             Source->Mix(scratch.data(), heard - Dropped);
@@ -258,12 +265,13 @@ class SdlBackend final : public PlatformBackend {
     }
 
     uint64_t FrameBoundary(uint64_t frame) const {
-        return StartSample + frame * static_cast<uint64_t>(Rate) / 70;
+        return FrameOrigin + frame * static_cast<uint64_t>(Rate) / 70;
     }
 
     // Waits until the clock passes the next frame boundary, then counts every frame that
     // passed: a pass that overran its frame lets the count jump, as the old interrupt did.
     void WaitForNextFrame() {
+        CheckAudioAlive();
         const auto started = Clock::now();
         while (HeardSample() < FrameBoundary(FramesCounted + 1)) {
             if (Clock::now() - started > LongestWait) {
@@ -281,7 +289,33 @@ class SdlBackend final : public PlatformBackend {
         }
     }
 
+    // An output that has called back once and then stays silent this long is gone (a sound
+    // server that restarted without a word).
+    static constexpr std::chrono::seconds SilentOutput{1};
+
+    void CheckAudioAlive() {
+        if (Device == 0 || Source == nullptr) return;
+        const int64_t ticks = CallbackTicks.load();
+        const auto last =
+            ticks != 0 ? Clock::time_point(std::chrono::nanoseconds(ticks)) : ClockStart;
+        if (Clock::now() - last > SilentOutput) LoseAudio("the audio output stopped");
+    }
+
+    // The audio output is gone: the show goes on in silence, its clock running on from what
+    // was last heard at the wall clock's pace, the music taken and dropped as it is due.
+    void LoseAudio(const char* why) {
+        if (Device == 0) return;
+        const uint64_t heard = HeardSample();
+        SDL_CloseAudioDevice(Device); // the audio thread is finished with the source after this
+        Device = 0;
+        std::fprintf(stderr, "trox: %s; the show goes on in silence\n", why);
+        WallBase = heard;
+        ClockStart = Clock::now();
+        Dropped = MixedTotal;
+    }
+
     void CreateWindow() {
+        QuietStandardError quiet;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                              (Options.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -293,6 +327,7 @@ class SdlBackend final : public PlatformBackend {
                 Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
         }
         if (Renderer == nullptr) {
+            quiet.Restore();
             std::fprintf(stderr, "trox: cannot open the window: %s\n", SDL_GetError());
             throw ShowInterrupted{1};
         }
@@ -306,6 +341,9 @@ class SdlBackend final : public PlatformBackend {
             switch (event.type) {
             case SDL_QUIT:
                 throw ShowInterrupted{0};
+            case SDL_AUDIODEVICEREMOVED:
+                if (event.adevice.iscapture == 0) LoseAudio("the audio output went away");
+                break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)) {
                     ToggleFullscreen();
@@ -350,7 +388,8 @@ class SdlBackend final : public PlatformBackend {
     uint64_t LastHeard = 0;
     uint64_t Dropped = 0;
     Clock::time_point ClockStart;
-    uint64_t StartSample = 0; // samples the source had given before StartAudio
+    uint64_t FrameOrigin = 0; // the sample frame 0 of the frame clock starts at
+    uint64_t WallBase = 0;    // the sample heard when the wall clock took over (ClockStart)
     uint64_t FramesCounted = 0;
 };
 } // namespace
@@ -359,4 +398,17 @@ std::unique_ptr<PlatformBackend> MakeSdlBackend(const LiveOptions& options, std:
     auto backend = std::make_unique<SdlBackend>(options);
     if (!backend->Open(error)) return nullptr;
     return backend;
+}
+
+std::vector<std::string> AudioOutputNames() {
+    std::vector<std::string> names;
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return names;
+    const int count = SDL_GetNumAudioDevices(0);
+    for (int i = 0; i < count; ++i) {
+        if (const char* name = SDL_GetAudioDeviceName(i, 0)) names.emplace_back(name);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+    return names;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -14,3 +15,6 @@ struct LiveOptions {
 
 // Starts SDL's video and audio. Fails (nullptr, with Error set) when no display can be opened.
 std::unique_ptr<PlatformBackend> MakeSdlBackend(const LiveOptions& options, std::string& error);
+
+// The names of the machine's audio outputs as SDL finds them (none: an empty list).
+std::vector<std::string> AudioOutputNames();

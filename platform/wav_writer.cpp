@@ -1,6 +1,8 @@
 // Writing 16-bit PCM audio to a WAV file.
 #include "platform/wav_writer.h"
 
+#include <unistd.h>
+
 #include <array>
 
 namespace {
@@ -34,6 +36,9 @@ bool OpenWav(WavWriter& wav, const std::filesystem::path& path, int rate, int ch
     wav.Rate = rate;
     wav.Channels = channels;
     if (wav.File == nullptr) return false;
+    // Unbuffered: what a write reports written is on its way to the disk, so the header can
+    // count exactly what the file holds when a write fails (a full disk).
+    std::setvbuf(wav.File, nullptr, _IONBF, 0);
     const auto header = Header(wav);
     return std::fwrite(header.data(), 1, header.size(), wav.File) == header.size();
 }
@@ -47,17 +52,25 @@ bool WriteWav(WavWriter& wav, std::span<const int16_t> samples) {
         const size_t n = std::min(samples.size() - done, bytes.size() / 2);
         for (size_t i = 0; i < n; ++i)
             Put16(&bytes[2 * i], static_cast<uint16_t>(samples[done + i]));
-        if (std::fwrite(bytes.data(), 1, 2 * n, wav.File) != 2 * n) return false;
+        const size_t written = std::fwrite(bytes.data(), 1, 2 * n, wav.File);
+        // Only whole sample frames count: the header never claims what is not there.
+        const size_t frameBytes = static_cast<size_t>(2 * wav.Channels);
+        wav.DataBytes += static_cast<uint32_t>(written / frameBytes * frameBytes);
+        if (written != 2 * n) return false;
         done += n;
     }
-    wav.DataBytes += static_cast<uint32_t>(2 * samples.size());
     return true;
 }
 
 bool CloseWav(WavWriter& wav) {
     if (wav.File == nullptr) return false;
     const auto header = Header(wav);
-    bool ok = std::fseek(wav.File, 0, SEEK_SET) == 0 &&
+    // A write that failed part way may have left bytes after the last whole frame: the file
+    // is cut back to what the header claims.
+    std::fflush(wav.File);
+    const bool cut =
+        ::ftruncate(fileno(wav.File), static_cast<off_t>(header.size() + wav.DataBytes)) == 0;
+    bool ok = cut && std::fseek(wav.File, 0, SEEK_SET) == 0 &&
               std::fwrite(header.data(), 1, header.size(), wav.File) == header.size();
     ok = std::fclose(wav.File) == 0 && ok;
     wav.File = nullptr;

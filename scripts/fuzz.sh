@@ -1,21 +1,45 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for the given number of seconds
-# (default 60). A crash, a leak or undefined behaviour fails the run.
+# (default 60). Every target starts from its small hand-made seeds in fuzz/seeds and from the
+# files of the generated default data set that it reads, at their real sizes. A crash, a leak
+# or undefined behaviour fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROX_FUZZ=ON -DTROX_TESTS=OFF \
   -DTROX_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++-14
 cmake --build build-fuzz -j2
+
+# The default data set, generated here so that the seeds are the real files.
+data=build-fuzz/default-data
+rm -rf "$data"
+ASAN_OPTIONS=detect_leaks=0 build-fuzz/content/trox-content "$data" >/dev/null
+declare -A files=(
+  [fuzz_picture]="zembre.pcx odg.pcx water5.pcx wiz64.pcx phong161.pcx stone2.pcx abst3.pcx water4.pcx"
+  [fuzz_wide_picture]="trox2.pcx"
+  [fuzz_vesa_picture]="def2.pcx dragon5.pcx"
+  [fuzz_font]="font4.fnt qim.fnt"
+  [fuzz_object]="doe.o3d mask.o3d trox.o3d tablet.o3d knot.o3d"
+  [fuzz_module]="seele.s3m just.s3m fasttree.s3m"
+  [fuzz_sound_config]="trox.cfg"
+)
+# The largest input each target is tried with: past what its format allows, so that the
+# limits themselves are exercised.
+declare -A max_len=(
+  [fuzz_picture]=70000 [fuzz_wide_picture]=70000 [fuzz_vesa_picture]=700000
+  [fuzz_font]=70000 [fuzz_object]=140000 [fuzz_module]=1200000 [fuzz_sound_config]=64
+)
+
 shopt -s nullglob
 for target in build-fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
   corpus=build-fuzz/corpus/$name
-  mkdir -p "$corpus"
-  seeds=fuzz/seeds/$name
-  [ -d "$seeds" ] || seeds=
+  seeds=build-fuzz/seeds/$name
+  mkdir -p "$corpus" "$seeds"
+  [ -d "fuzz/seeds/$name" ] && cp fuzz/seeds/"$name"/* "$seeds"/
+  for f in ${files[$name]:-}; do cp "$data/$f" "$seeds/"; done
   echo "fuzzing $name for ${seconds}s"
   "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    "$corpus" $seeds
+    -max_len="${max_len[$name]:-65536}" "$corpus" "$seeds"
 done

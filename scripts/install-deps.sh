@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the show, its content generator, tests and benchmarks need.
+# Installs the Debian 12 packages the project needs: "play" installs what building and playing
+# the show takes; no argument (or "all") adds what the tests, benchmarks and fuzzing take.
 set -euo pipefail
-packages=(
-  cmake g++ make pkg-config clang-format
-  libsdl2-dev libxmp-dev libpng-dev libfreetype-dev fonts-dejavu-core
+play=(
+  cmake g++ make pkg-config
+  libsdl2-dev libxmp-dev libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
+)
+tests=(
+  clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libopenmpt-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth imagemagick
 )
+packages=("${play[@]}")
+[ "${1:-all}" = play ] || packages+=("${tests[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

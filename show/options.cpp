@@ -63,14 +63,46 @@ bool ParseCountList(const std::string& text, std::vector<uint64_t>& values) {
         start = comma + 1;
     }
 }
+
+// The long name of option Code, for messages.
+std::string OptionName(int code) {
+    for (const option& o : LongOptions)
+        if (o.name != nullptr && o.val == code) return std::string("--") + o.name;
+    return "an option";
+}
+
+// The options that name a file or folder must not name nothing.
+bool TakesPath(int code) {
+    return code == OptData || code == OptFrames || code == OptWav || code == OptTimeline;
+}
+
+// What only makes sense with another option, checked once every option is read.
+bool CheckCombinations(const TroxOptions& options, std::string& error) {
+    const bool frames = !options.Offline.FramesDir.empty();
+    if (!frames && (options.Offline.Every != 1 || options.Offline.FirstFrame != 0 ||
+                    options.Offline.LastFrame != UINT64_MAX || options.Offline.Raw)) {
+        error = "--every, --range and --raw choose the frames --frames DIR writes; add --frames";
+        return false;
+    }
+    if (options.TimelineFrames && options.TimelinePath.empty()) {
+        error = "--timeline-frames adds to a timeline; add --timeline FILE";
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& error) {
     optind = 0; // restart getopt (GNU: also re-reads its settings)
     opterr = 0;
     int code = 0;
-    while ((code = getopt_long(argc, argv, "-", LongOptions, nullptr)) != -1) {
+    // "-": other arguments come back in their place; ":": a missing value is told apart.
+    while ((code = getopt_long(argc, argv, "-:h", LongOptions, nullptr)) != -1) {
         const char* arg = optarg;
+        if (TakesPath(code) && *arg == 0) {
+            error = OptionName(code) + " needs a path, not an empty one";
+            return false;
+        }
         switch (code) {
         case 1: // a non-option argument, in its place
             if (!options.HasFirstParameter) options.FirstParameter = arg;
@@ -117,8 +149,8 @@ bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& erro
             break;
         case OptMaxFrames: {
             uint64_t frames = 0;
-            if (!ParseCount(arg, frames)) {
-                error = std::string("--max-frames takes a whole number: ") + arg;
+            if (!ParseCount(arg, frames) || frames == 0) {
+                error = std::string("--max-frames takes a whole number from 1: ") + arg;
                 return false;
             }
             options.Offline.MaxFrames = frames;
@@ -144,25 +176,30 @@ bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& erro
         case OptUntil:
             options.UntilScene = arg;
             break;
+        case 'h':
         case OptHelp:
             options.Help = true;
             break;
         case OptVersion:
             options.Version = true;
             break;
+        case ':':
+            error = OptionName(optopt) + " needs a value";
+            return false;
         default:
-            error = std::string("unknown or incomplete option: ") +
+            error = std::string("unknown option: ") +
                     (optind > 0 && optind <= argc ? argv[optind - 1] : "?");
             return false;
         }
     }
-    return true;
+    return CheckCombinations(options, error);
 }
 
 std::string UsageText() {
     return "usage: trox [/B] [options]\n"
            "\n"
            "Plays TROX. With /B as the first parameter, Esc ends the current scene.\n"
+           "The sound settings come from trox.cfg in the data folder; trox-setup writes it.\n"
            "\n"
            "  --data DIR        read trox.cfg and the data files from DIR (default: .)\n"
            "  --fullscreen      start full screen (Alt+Enter toggles)\n"
@@ -185,6 +222,6 @@ std::string UsageText() {
            "  --timeline-frames add a line per pass to the timeline (event \"frame\")\n"
            "  --esc-at F1,F2    press Esc at these show frames, as a hand would (it reaches\n"
            "                    the show only with /B)\n"
-           "  --help            show this text\n"
+           "  -h, --help        show this text\n"
            "  --version         show the version\n";
 }

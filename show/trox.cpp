@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "assets/data_files.h"
@@ -33,13 +35,33 @@ bool ConfigFileOpens() {
     return true;
 }
 
+// The setup program, when it was built beside this one.
+std::filesystem::path SetupProgram() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const auto setup = self.parent_path() / "trox-setup";
+    return std::filesystem::exists(setup, ec) ? setup : std::filesystem::path{};
+}
+
+// The second line after "YOU MUST RUN SETUP FIRST.": where the show looked, and what makes the
+// file.
+std::string SetupHint() {
+    std::error_code ec;
+    const std::string dir = std::filesystem::absolute(DataDirectory, ec).string();
+    std::string hint = "trox: no trox.cfg that opens for reading and writing in " + dir;
+    const auto setup = SetupProgram();
+    if (!setup.empty()) return hint + "; run " + setup.string() + " --data " + dir + " to make one";
+    return hint + " (trox-content writes one with the default data set)";
+}
+
 // The expected length of the show in frames, for the offline progress bar: the three modules
 // played once, and the timed stretches around them.
 uint64_t EstimateShowFrames() {
     double seconds = 5.2 + 101.0;
     for (const char* name : {"seele.s3m", "just.s3m"}) {
         try {
-            seconds += ModuleLengthSeconds(ReadDataFile(name, "estimate"));
+            seconds += ModuleLengthSeconds(ReadDataFile(name, "estimate", ModuleFileLimit));
         } catch (const RunError&) {
         }
     }
@@ -92,10 +114,20 @@ int RunTrox(int argc, char** argv) {
     ResetShow();
     AllowEscape = options.FirstParameter == "/B" ? 1 : 0;
     DataDirectory = options.DataDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(DataDirectory, ec)) {
+        std::cerr << "trox: --data " << options.DataDir
+                  << (std::filesystem::exists(DataDirectory, ec) ? ": not a directory\n"
+                                                                 : ": no such directory\n");
+        return 1;
+    }
     if (!ConfigFileOpens()) {
         std::cout << "YOU MUST RUN SETUP FIRST." << std::endl;
+        std::cerr << SetupHint() << std::endl;
         return 0;
     }
+    // Past a file size limit a write fails (and says so) rather than ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     std::unique_ptr<PlatformBackend> backend;
     if (options.RunOffline) {

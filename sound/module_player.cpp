@@ -1,6 +1,8 @@
 // Rendering a module tick by tick, with the player state of every tick on a timeline.
 #include "sound/module_player.h"
 
+#include "sound/s3m_layout.h"
+
 #include <xmp.h>
 
 #include <algorithm>
@@ -72,7 +74,7 @@ uint8_t S3mNote(int xmpNote) {
 } // namespace
 
 bool IsPlayableModule(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) return false;
+    if (!CheckS3mLayout(bytes).Error.empty()) return false;
     xmp_test_info info;
     return xmp_test_module_from_memory(const_cast<uint8_t*>(bytes.data()),
                                        static_cast<long>(bytes.size()), &info) == 0;

@@ -22,7 +22,8 @@ struct ModuleData {
     S3mCells Cells;
 };
 
-// Checks that Bytes hold a module the player can play; on failure returns false.
+// Checks that Bytes hold an S3M module the player can play (its layout fits the file, and the
+// player library takes it); on failure returns false.
 bool IsPlayableModule(std::span<const uint8_t> bytes);
 // The length of the module in Bytes played once, in seconds (0 when it cannot be played).
 double ModuleLengthSeconds(std::span<const uint8_t> bytes);

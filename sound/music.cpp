@@ -2,10 +2,12 @@
 #include "sound/music.h"
 
 #include <cstdio>
+#include <set>
 
 #include "assets/data_files.h"
-#include "platform/platform.h"
 #include "base/run_error.h"
+#include "platform/platform.h"
+#include "sound/s3m_layout.h"
 
 SoundError::SoundError(std::string message, std::string detail)
     : std::runtime_error("MIDAS Error: " + message), Message(std::move(message)),
@@ -19,11 +21,14 @@ namespace {
 std::unique_ptr<ModulePlayer> CurrentPlayer;
 ModuleHandle* PlayingModule = nullptr;
 uint32_t LastRowSerial = 0;
+std::set<ModuleHandle*> LoadedModules; // loaded and not yet freed
 
-// Reads a data file for the sound system; a missing file is the sound system's error.
-std::vector<uint8_t> ReadSoundFile(const std::string& name) {
+// Reads a data file for the sound system: a module whole (at most the largest a module can
+// be), the configuration's first bytes. A file that cannot be read is the sound system's error.
+std::vector<uint8_t> ReadSoundFile(const std::string& name, bool whole) {
     try {
-        return ReadDataFile(name, "sound");
+        return whole ? ReadDataFile(name, "sound", ModuleFileLimit)
+                     : ReadDataFileStart(name, "sound", SoundConfigBytes);
     } catch (const RunError& error) {
         throw SoundError("Unable to open file", error.Detail);
     }
@@ -48,7 +53,7 @@ void SoundSetDefaults() {
 }
 
 void SoundLoadConfig(const std::string& name) {
-    const std::vector<uint8_t> bytes = ReadSoundFile(name);
+    const std::vector<uint8_t> bytes = ReadSoundFile(name, false);
     ParsedSoundConfig parsed = ParseSoundConfig(bytes);
     if (!parsed.Config) throw SoundError(parsed.Error, name);
     SoundSettings = *parsed.Config;
@@ -83,9 +88,16 @@ void RetraceSyncStop() {
 ModuleHandle* ModuleLoad(const std::string& name, ModuleFormat, void*) {
     auto module = std::make_unique<ModuleHandle>();
     module->Data.Name = name;
-    module->Data.Bytes = ReadSoundFile(name);
+    module->Data.Bytes = ReadSoundFile(name, true);
+    // The layout is checked against the file's size before the player allocates anything.
+    const S3mLayout layout = CheckS3mLayout(module->Data.Bytes);
+    if (!layout.Error.empty()) throw SoundError("Invalid module file", name + ": " + layout.Error);
     if (!IsPlayableModule(module->Data.Bytes)) throw SoundError("Invalid module file", name);
+    if (!layout.Missing.empty())
+        std::fprintf(stderr, "trox: %s is cut short: %s; playing what is there\n", name.c_str(),
+                     layout.Missing.c_str());
     module->Data.Cells = ReadS3mCells(module->Data.Bytes);
+    LoadedModules.insert(module.get());
     return module.release();
 }
 
@@ -121,6 +133,7 @@ void ModuleStop(ModuleHandle* module) {
 
 void ModuleFree(ModuleHandle* module) {
     ModuleStop(module);
+    LoadedModules.erase(module);
     delete module;
 }
 
@@ -130,4 +143,9 @@ void SoundClose() {
     Player = nullptr;
     PlayingModule = nullptr;
     CurrentPlayer.reset();
+    // A show that ends early (a failure, the window closed, Ctrl+C) leaves its module loaded:
+    // nothing can play it any more, so it goes too.
+    for (ModuleHandle* module : LoadedModules)
+        delete module;
+    LoadedModules.clear();
 }

@@ -58,5 +58,5 @@ void PlayerSetPosition(ModulePlayer* player, int position);
 void PlayerGetInfo(ModulePlayer* player, PlayerInfoRecord*& info);
 void ModuleStop(ModuleHandle* module);
 void ModuleFree(ModuleHandle* module);
-// Stops the device and the player.
+// Stops the device and the player; modules still loaded (a show that ended early) are freed.
 void SoundClose();

@@ -7,7 +7,9 @@ std::string Describe(const char* field, long value, const char* allowed) {
            "configuration (" + allowed + ")";
 }
 
-std::string CheckConfig(const SoundConfig& c) {
+} // namespace
+
+std::string CheckSoundConfig(const SoundConfig& c) {
     if (c.Device < DeviceDetect || c.Device > DeviceNoSound)
         return Describe("Device", c.Device, "-1 to 4");
     if (c.CardType != -1 && (c.CardType < 1 || c.CardType > 5))
@@ -23,7 +25,24 @@ std::string CheckConfig(const SoundConfig& c) {
         return Describe("OutputMode", mode, "0, or 1 mono / 2 stereo plus 4 8-bit / 8 16-bit");
     return {};
 }
-} // namespace
+
+std::array<uint8_t, SoundConfigBytes> EncodeSoundConfig(const SoundConfig& c) {
+    const uint16_t words[7] = {
+        static_cast<uint16_t>(c.Device),
+        static_cast<uint16_t>(c.CardType),
+        static_cast<uint16_t>(c.Port),
+        static_cast<uint16_t>(c.Irq),
+        static_cast<uint16_t>(c.Dma),
+        c.MixRate,
+        c.OutputMode,
+    };
+    std::array<uint8_t, SoundConfigBytes> bytes{};
+    for (size_t i = 0; i < 7; ++i) {
+        bytes[2 * i] = static_cast<uint8_t>(words[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<uint8_t>(words[i] >> 8);
+    }
+    return bytes;
+}
 
 ParsedSoundConfig ParseSoundConfig(std::span<const uint8_t> bytes) {
     if (bytes.size() < SoundConfigBytes) return {std::nullopt, "Unexpected end of file"};
@@ -38,7 +57,7 @@ ParsedSoundConfig ParseSoundConfig(std::span<const uint8_t> bytes) {
     c.Dma = static_cast<int16_t>(word(4));
     c.MixRate = word(5);
     c.OutputMode = word(6);
-    std::string error = CheckConfig(c);
+    std::string error = CheckSoundConfig(c);
     if (!error.empty()) return {std::nullopt, std::move(error)};
     return {c, {}};
 }

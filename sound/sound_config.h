@@ -1,6 +1,8 @@
 // The sound configuration file: seven little-endian words written by the setup program.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -33,3 +35,8 @@ struct ParsedSoundConfig {
     std::string Error;
 };
 ParsedSoundConfig ParseSoundConfig(std::span<const uint8_t> bytes);
+
+// Why Config cannot be used (the field, its value and what is allowed), or "" when it can.
+std::string CheckSoundConfig(const SoundConfig& config);
+// The 14 bytes of a configuration file holding Config.
+std::array<uint8_t, SoundConfigBytes> EncodeSoundConfig(const SoundConfig& config);

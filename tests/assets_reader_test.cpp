@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "assets/byte_reader.h"
 #include "assets/data_files.h"
 #include "assets_fixtures.h"
@@ -112,16 +114,65 @@ TEST(DataFiles, ReadsAFileByNameFromTheDataDirectory) {
     const std::vector<uint8_t> bytes = Pattern(40000, 2);
     scratch.Write("stone2.pcx", bytes);
     EXPECT_EQ(DataFilePath("stone2.pcx"), scratch.Dir / "stone2.pcx");
-    EXPECT_EQ(ReadDataFile("stone2.pcx", "LoadPicture"), bytes);
+    EXPECT_EQ(ReadDataFile("stone2.pcx", "LoadPicture", PictureFileLimit), bytes);
+    EXPECT_EQ(ReadDataFileStart("stone2.pcx", "LoadPicture", 14),
+              std::vector<uint8_t>(bytes.begin(), bytes.begin() + 14));
     scratch.Write("empty.fnt", {});
-    EXPECT_TRUE(ReadDataFile("empty.fnt", "LoadFont").empty());
+    EXPECT_TRUE(ReadDataFile("empty.fnt", "LoadFont", FontFileLimit).empty());
 }
 
 TEST(DataFiles, AMissingFileEndsTheShowWithError2NamingTheFile) {
     ScratchDataDirectory scratch;
-    const RunError error = fixtures::RunErrorOf([] { ReadDataFile("qim.fnt", "LoadFont"); });
+    const RunError error =
+        fixtures::RunErrorOf([] { ReadDataFile("qim.fnt", "LoadFont", FontFileLimit); });
     EXPECT_EQ(error.Code, 2);
     EXPECT_EQ(error.Where, "LoadFont");
     EXPECT_EQ(error.Detail, "qim.fnt: file not found");
-    EXPECT_EQ(OpenDataFile("qim.fnt"), nullptr);
+    const OpenedFile opened = OpenDataFile("qim.fnt", FontFileLimit);
+    EXPECT_EQ(opened.File, nullptr);
+    EXPECT_EQ(opened.Code, 2);
+}
+
+// Only regular files no larger than their format allows are read: an endless device, a pipe
+// that no one writes, a huge sparse file or a directory is refused at once, naming the file.
+TEST(DataFiles, OnlyRegularFilesWithinTheirLimitAreRead) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* Kind;
+        void (*Make)(const fs::path& path);
+        int Code;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"endless", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, 5,
+         "is not a regular file"},
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, 5,
+         "is not a regular file"},
+        {"directory", [](const fs::path& p) { fs::create_directory(p); }, 5, "is a directory"},
+        {"huge",
+         [](const fs::path& p) {
+             std::ofstream(p).close();
+             fs::resize_file(p, uintmax_t{1} << 34); // sparse: 16 GiB that take no room
+         },
+         100, "more than the 65535 its format can hold"},
+        {"one byte too many",
+         [](const fs::path& p) { std::ofstream(p) << std::string(PictureFileLimit + 1, 'x'); }, 100,
+         "more than the 65535"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        ScratchDataDirectory scratch;
+        c.Make(scratch.Dir / "stone2.pcx");
+        const RunError error = fixtures::RunErrorOf(
+            [] { ReadDataFile("stone2.pcx", "LoadPicture", PictureFileLimit); });
+        EXPECT_EQ(error.Code, c.Code);
+        EXPECT_EQ(error.Detail.rfind("stone2.pcx: ", 0), 0u) << error.Detail;
+        EXPECT_NE(error.Detail.find(c.Reason), std::string::npos) << error.Detail;
+        // The start of a file is read the same way, whatever follows it.
+        EXPECT_EQ(fixtures::RunErrorOf([] { ReadDataFileStart("stone2.pcx", "x", 14); }).Code,
+                  c.Code == 100 ? 0 : c.Code);
+    }
+    ScratchDataDirectory scratch;
+    scratch.Write("stone2.pcx", Pattern(PictureFileLimit, 5));
+    EXPECT_EQ(ReadDataFile("stone2.pcx", "LoadPicture", PictureFileLimit).size(), PictureFileLimit);
 }

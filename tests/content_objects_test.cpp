@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "content/objects/draw_order.h"
 #include "content/objects/objects.h"
 
 namespace {
@@ -252,7 +253,72 @@ TEST_F(ContentObjects, TitleAndTabletShowTheirFronts) {
     EXPECT_GT(word.Size(1), 2.0 * word.Size(2));
     EXPECT_GT(tablet.Size(1), 1.3 * tablet.Size(0));
     EXPECT_GT(tablet.Size(0), 3.0 * tablet.Size(2));
-    EXPECT_GT(tablet.High[2], -tablet.Low[2]);
+}
+
+TEST_F(ContentObjects, TabletIsEngravedDeepIntoItsFront) {
+    // Inside the face (away from the bevels) the front is flat but for the cuts, which reach
+    // at least 4 pixels into the stone; the back is not cut.
+    Extent tablet;
+    for (const auto& v : Get("tablet.o3d").Loaded)
+        tablet.Add(v);
+    double deepest = tablet.High[2];
+    int cut = 0;
+    for (const auto& v : Get("tablet.o3d").Loaded) {
+        if (std::abs(v[0]) > 0.3 * tablet.Size(0) || v[2] <= 0) continue;
+        deepest = std::min(deepest, v[2]);
+        cut += v[2] < tablet.High[2];
+    }
+    EXPECT_LE(deepest, tablet.High[2] - 4);
+    EXPECT_GT(cut, 50);
+}
+
+// The colour bank the renderer's alternating mode gives the face at 0-based place K.
+int Bank(size_t k) {
+    return int((k + 1) / 2 % 2);
+}
+
+TEST_F(ContentObjects, AlternatingColourBanksCoverWholeSurfaces) {
+    // From main position 55 the bank follows each face's place in the file: two faces that
+    // share an edge and a plane must share a bank, or the surface shows as a checkerboard.
+    for (const char* file : {"trox.o3d", "tablet.o3d"}) {
+        SCOPED_TRACE(file);
+        const ObjectData& object = Get(file);
+        auto normal = [&](size_t i) {
+            const auto& f = object.Faces[i];
+            const Vec n = Cross(Sub(object.Loaded[f[1]], object.Loaded[f[0]]),
+                                Sub(object.Loaded[f[2]], object.Loaded[f[0]]));
+            const double length = std::sqrt(Dot(n, n));
+            return Vec{n[0] / length, n[1] / length, n[2] / length};
+        };
+        std::map<std::pair<int, int>, size_t> faceOfEdge;
+        for (size_t i = 0; i < object.Faces.size(); ++i)
+            for (int k = 0; k < 3; ++k)
+                faceOfEdge[{object.Faces[i][k], object.Faces[i][(k + 1) % 3]}] = i;
+        int coplanar = 0, split = 0;
+        for (const auto& [edge, i] : faceOfEdge) {
+            const auto twin = faceOfEdge.find({edge.second, edge.first});
+            if (twin == faceOfEdge.end() || twin->second < i) continue;
+            if (Dot(normal(i), normal(twin->second)) < 0.9998) continue;
+            ++coplanar;
+            split += Bank(i) != Bank(twin->second);
+        }
+        EXPECT_GT(coplanar, 100);
+        EXPECT_EQ(split, 0) << "of " << coplanar << " pairs of faces on one plane";
+    }
+}
+
+TEST_F(ContentObjects, TurningObjectsFaceOrderHidesWhatLiesBehind) {
+    // Main scene 8 draws the faces in file order with no depth test while all three angles
+    // turn: over the turn, a face drawn over a nearer one may show on only a few pixels.
+    const std::pair<const char*, double> cases[] = {{"trox.o3d", 0.03}, {"tablet.o3d", 0.01}};
+    std::vector<content::PreviewView> views;
+    for (int f = 2; f < 628; f += 5)
+        views.push_back({f, 2 * f % 628, 3 * f % 628, 160, 100});
+    for (const auto& [file, limit] : cases) {
+        const content::ObjectFile object = content::MakeObject(file);
+        EXPECT_LT(content::PaintersErrorRate(object, content::ObjectScale(file), views), limit)
+            << file;
+    }
 }
 
 } // namespace

@@ -272,12 +272,17 @@ TEST(DefaultPicture, LogoLeavesTheWordsRoomAndIsAnOpenShapeFullOfColourInTheMidd
     for (int y = 168; y <= 199; ++y)
         for (int x = 100; x <= 319; ++x)
             ASSERT_EQ(PagePixel(page, x, y), 0) << x << "," << y;
-    int covered = 0, total = 0;
-    for (int y = 42; y <= 158; ++y)
-        for (int x = 102; x <= 218; ++x, ++total)
-            covered += PagePixel(page, x, y) != 0;
-    EXPECT_GT(covered, total * 35 / 100) << "the environment map needs colour";
-    EXPECT_LT(covered, total * 85 / 100) << "the doe must show through the logo";
+    // The medallion fills the disc the doe's normals reach (its environment map) with colour;
+    // around it, where the doe swings out from under it, the logo is an open shape.
+    int covered = 0, total = 0, around = 0, open = 0;
+    for (int y = 20; y <= 180; ++y)
+        for (int x = 40; x <= 280; ++x) {
+            const double r = std::hypot(x - 160, y - 100);
+            if (r <= 56) ++total, covered += PagePixel(page, x, y) != 0;
+            if (r >= 68) ++around, open += PagePixel(page, x, y) == 0;
+        }
+    EXPECT_GT(covered, total * 95 / 100) << "the environment map needs colour";
+    EXPECT_GT(open, around * 80 / 100) << "the doe must show around the medallion";
 }
 
 TEST(DefaultPicture, ShapeIsOneEmblemOfColour254ClearOfItsTilesEdges) {

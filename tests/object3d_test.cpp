@@ -6,12 +6,12 @@
 
 #include <unistd.h>
 
+#include "base/run_error.h"
 #include "base/tables.h"
 #include "engine3d/normals.h"
 #include "engine3d/object3d.h"
 #include "engine3d/transform.h"
 #include "object3d_bytes.h"
-#include "base/run_error.h"
 
 namespace {
 
@@ -108,11 +108,6 @@ TEST_F(ObjectTest, FileCutShortLoadsWithMissingWordsZero) {
     EXPECT_TRUE(Equal(obj.Vertices[1], 0, 0, 0));
     EXPECT_EQ(obj.Faces[1].A + obj.Faces[1].B + obj.Faces[1].C, 0);
     EXPECT_TRUE(Equal(obj.Normals[0], 0, 0, 0));
-
-    Object3D empty = Named();
-    LoadObjectBytes(empty, {});
-    EXPECT_EQ(empty.Vertices.size(), 1u);
-    EXPECT_TRUE(empty.Faces.empty());
 }
 
 TEST_F(ObjectTest, BadCountsAndIndicesAreRejectedNamingTheFile) {
@@ -128,6 +123,8 @@ TEST_F(ObjectTest, BadCountsAndIndicesAreRejectedNamingTheFile) {
         {"too many faces", {0, 32760}},
         {"face index above last vertex", {1, 3, 0, 0, 0, 1, 1, 1, 0, 1, 2}},
         {"second face bad", {2, 6, 0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 1, 2, 0, 65535, 1}},
+        {"no counts at all", {}},
+        {"only the first count", {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -169,6 +169,34 @@ TEST(Score, TimedScenesLastTheirFrameCounts) {
     EXPECT_EQ(FindScene(scenes, "closing.credits")->Begin.FrameCount, 0u);
 }
 
+TEST(Score, TheClosingPartRunsOnFramesAloneWithoutAskingThePlayer) {
+    // The timeline carries the player state last fetched: through the closing part it stays
+    // what it was when the part began, while the closing module plays on underneath.
+    const std::vector<TimelineScene>& scenes = WholeShow().Scenes;
+    const TimelineScene* credits = FindScene(scenes, "closing.credits");
+    ASSERT_NE(credits, nullptr);
+    for (const char* id : {"closing.credits", "closing.fades", "closing.title"}) {
+        const TimelineScene* scene = FindScene(scenes, id);
+        ASSERT_NE(scene, nullptr) << id;
+        for (const TimelineLine& pass : scene->Passes) {
+            ASSERT_EQ(pass.Position, credits->Begin.Position) << id << " frame " << pass.Frame;
+            ASSERT_EQ(pass.Row, credits->Begin.Row) << id << " frame " << pass.Frame;
+        }
+    }
+    // Every pass of the fades and of the title's fades shows one frame; the title's hold is
+    // one pass of 631.
+    for (const char* id : {"closing.fades", "closing.title"}) {
+        const TimelineScene* scene = FindScene(scenes, id);
+        uint64_t frame = scene->Begin.Frame;
+        for (const TimelineLine& pass : scene->Passes) {
+            EXPECT_TRUE(pass.Frame - frame == 1 || pass.Frame - frame == 631)
+                << id << " frame " << pass.Frame;
+            frame = pass.Frame;
+        }
+    }
+    EXPECT_NE(WholeShow().Output.find("Have a nice withdrawl..."), std::string::npos);
+}
+
 namespace {
 // What a case expects of a scene: as long as without the key, one pass, ended by the key,
 // or not run at all.
@@ -234,6 +262,11 @@ TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
           {"opening.6", Expect::OnePass},
           {"opening.7", Expect::OnePass},
           {"opening.8", Expect::Skipped}}},
+        {"in the credits: the fades and the title page keep their length",
+         true,
+         "closing.credits",
+         700,
+         {{"closing.credits", Expect::EndsAtKey}}},
         {"without /B", false, "main.1", 30, {}},
     };
     for (const KeyCase& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "assets_fixtures.h"
 #include "object3d_bytes.h"
 #include "support/s3m_builder.h"
 #include "support/show_runner.h"
@@ -30,6 +31,10 @@ std::filesystem::path QuickShowData(const std::string& name) {
     for (const char* object : {"doe.o3d", "mask.o3d", "trox.o3d", "tablet.o3d", "knot.o3d"}) {
         WriteFile(dir / object, CubeBytes(20));
     }
+    // The closing part's font and a two-pixel picture.
+    WriteFile(dir / "qim.fnt",
+              fixtures::MakeFont(9, {fixtures::MakeGlyph('T', 5, 9, [](int, int) { return 3; })}));
+    WriteFile(dir / "dragon5.pcx", fixtures::MakePcx(0, 0, 1, 0, fixtures::EncodePixels({1, 2})));
     return dir;
 }
 } // namespace
@@ -38,7 +43,22 @@ TEST(ShowRun, WithoutConfigurationItAsksForSetupAndExitsZero) {
     const auto dir = FreshFolder("no-config");
     const ShowRun run = RunShow({"--data", dir.string()});
     EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_EQ(run.Output, "YOU MUST RUN SETUP FIRST.\n");
+    // The show's own line, then the port's line naming where it looked.
+    EXPECT_EQ(run.Output.rfind("YOU MUST RUN SETUP FIRST.\ntrox: no trox.cfg", 0), 0u)
+        << run.Output;
+    EXPECT_NE(run.Output.find(dir.string()), std::string::npos) << run.Output;
+}
+
+TEST(ShowRun, ADataFolderThatIsNotOneIsSaidSo) {
+    const auto dir = FreshFolder("not-a-folder");
+    WriteFile(dir / "file", {1});
+    for (const auto& [path, message] : {std::pair{dir / "missing", "no such directory"},
+                                        std::pair{dir / "file", "not a directory"}}) {
+        const ShowRun run = RunShow({"--data", path.string()});
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_NE(run.Output.find(message), std::string::npos) << run.Output;
+        EXPECT_EQ(run.Output.find("SETUP"), std::string::npos) << run.Output;
+    }
 }
 
 TEST(ShowRun, WithoutDisplayItPointsToOffline) {

@@ -52,16 +52,46 @@ TEST(Startup, OnlyAnExactSlashBAsFirstParameterAllowsEscape) {
     EXPECT_TRUE(options.RunOffline);
     EXPECT_EQ(options.Offline.FramesDir, "out");
     EXPECT_EQ(options.Offline.Every, 7u);
-    const TroxOptions range = Parse({"--range", "10-20", "--raw", "--max-frames", "5"});
+    const TroxOptions range =
+        Parse({"--frames", "f", "--range", "10-20", "--raw", "--max-frames", "5"});
     EXPECT_EQ(range.Offline.FirstFrame, 10u);
     EXPECT_EQ(range.Offline.LastFrame, 20u);
     EXPECT_TRUE(range.Offline.Raw);
     EXPECT_EQ(range.Live.MaxFrames, 5u);
-    for (std::vector<std::string> bad : {std::vector<std::string>{"--every", "0"},
-                                         {"--range", "20-10"},
-                                         {"--bogus"},
-                                         {"--data"}}) {
-        Parse(bad, false);
+    EXPECT_TRUE(Parse({"-h"}).Help);
+}
+
+// A bad command line is refused with a message that says what is wrong with it.
+TEST(Startup, BadCommandLinesSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> Words;
+        const char* Message;
+    } cases[] = {
+        {{"--frames", "f", "--every", "0"}, "--every takes a whole number from 1"},
+        {{"--frames", "f", "--range", "20-10"}, "--range takes FIRST-LAST"},
+        {{"--bogus"}, "unknown option: --bogus"},
+        {{"--data"}, "--data needs a value"},
+        {{"--offline", "--wav"}, "--wav needs a value"},
+        {{"--data", ""}, "--data needs a path, not an empty one"},
+        {{"--frames", ""}, "--frames needs a path"},
+        {{"--every", "2"}, "add --frames"},
+        {{"--range", "1-2"}, "add --frames"},
+        {{"--raw"}, "add --frames"},
+        {{"--timeline-frames"}, "add --timeline"},
+        {{"--max-frames", "0"}, "--max-frames takes a whole number from 1"},
+        {{"--esc-at", "3,,4"}, "--esc-at takes show frame numbers"},
+    };
+    for (Case& c : cases) {
+        std::vector<char*> argv;
+        std::string program = "trox";
+        argv.push_back(program.data());
+        for (std::string& w : c.Words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        TroxOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseOptions(static_cast<int>(argv.size() - 1), argv.data(), options, error));
+        EXPECT_NE(error.find(c.Message), std::string::npos) << error;
     }
 }
 

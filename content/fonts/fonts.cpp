@@ -239,6 +239,12 @@ void WritePreview(const std::filesystem::path& path, const BitmapFont& font,
 
 } // namespace
 
+BitmapFont MakeBitmapFont(std::string_view fileName) {
+    for (const FontRecipe& recipe : {OpeningFontRecipe(), MainFontRecipe()})
+        if (fileName == recipe.FileName) return MakeFont(recipe);
+    throw std::out_of_range("no font " + std::string(fileName));
+}
+
 void WriteFonts(const std::filesystem::path& dir) {
     for (const FontRecipe& recipe : {OpeningFontRecipe(), MainFontRecipe()})
         WriteFile(dir / recipe.FileName, EncodeFont(MakeFont(recipe)));

@@ -332,14 +332,6 @@ void MoveFaceLast(Mesh& mesh, size_t index) {
     mesh.Faces.push_back(f);
 }
 
-void SetAsideQuadFace(Mesh& mesh, size_t index) {
-    const Face partner = mesh.Faces[index ^ 1];
-    MoveFaceLast(mesh, index);
-    const size_t at = index < (index ^ 1) ? index : index ^ 1;
-    mesh.Faces.erase(mesh.Faces.begin() + static_cast<std::ptrdiff_t>(at));
-    mesh.Faces.insert(mesh.Faces.begin(), partner);
-}
-
 size_t SmallestFace(const Mesh& mesh, const std::function<bool(const Mesh&, const Face&)>& accept) {
     size_t best = 0;
     double bestArea = INFINITY;

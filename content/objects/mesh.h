@@ -93,10 +93,6 @@ Mesh Revolve(const std::vector<Vec2>& profile, int sides);
 void SortFaces(Mesh& mesh, const std::function<double(const Mesh&, const Face&)>& key);
 // Moves face Index to the end of the list.
 void MoveFaceLast(Mesh& mesh, size_t index);
-// For a face list made of quads (triangle pairs 0-1, 2-3, ...): moves face Index to the end
-// and the other half of its quad to the front. Every other quad then sits at 1-based
-// positions 2k, 2k + 1, which the renderer's alternating colour banks treat as one tile.
-void SetAsideQuadFace(Mesh& mesh, size_t index);
 // Index of the face of smallest area among those Accept allows (all when empty).
 size_t SmallestFace(const Mesh& mesh, const std::function<bool(const Mesh&, const Face&)>& accept);
 

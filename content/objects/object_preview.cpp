@@ -7,6 +7,13 @@
 
 namespace content {
 
+std::vector<PreviewView> TurningViews(int step) {
+    std::vector<PreviewView> views;
+    for (int f = 0; f < 628; f += step)
+        views.push_back({f, 2 * f % 628, 3 * f % 628, 160, 100});
+    return views;
+}
+
 void DrawObjectPreview(RgbImage& image, int left, int top, const ObjectFile& object, int scale,
                        const PreviewView& view, std::array<int, 3> tint) {
     const auto loaded = LoadedVertices(object, scale);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "content/objects/o3d_file.h"
 #include "platform/png_file.h"
@@ -17,6 +18,10 @@ struct PreviewView {
     int CentreX = 160;
     int CentreY = 100;
 };
+
+// The views of the main part's turning objects: AngleX f, AngleY 2f, AngleZ 3f (mod 628) for
+// the frames f = 0, Step, 2 Step, ... below 628 (after that the turn repeats), centred.
+std::vector<PreviewView> TurningViews(int step);
 
 // Draws Object (loaded with Scale) into the 320 x 200 panel of Image whose top-left corner is
 // (Left, Top): turned about x, then y, then z, projected in parallel (screen x right, y down,

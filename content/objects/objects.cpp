@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "content/objects/models.h"
@@ -66,7 +67,23 @@ std::vector<ObjectRecipe> Recipes() {
              {160, 170, 190}}};
 }
 
+const ObjectRecipe& FindRecipe(const std::vector<ObjectRecipe>& recipes, std::string_view name) {
+    for (const ObjectRecipe& recipe : recipes)
+        if (name == recipe.FileName) return recipe;
+    throw std::out_of_range("no object " + std::string(name));
+}
+
 } // namespace
+
+ObjectFile MakeObject(std::string_view fileName) {
+    const std::vector<ObjectRecipe> recipes = Recipes();
+    const ObjectRecipe& recipe = FindRecipe(recipes, fileName);
+    return QuantiseMesh(recipe.Model(), recipe.Scale);
+}
+
+int ObjectScale(std::string_view fileName) {
+    return FindRecipe(Recipes(), fileName).Scale;
+}
 
 void WriteObjects(const std::filesystem::path& dir) {
     for (const ObjectRecipe& recipe : Recipes()) {

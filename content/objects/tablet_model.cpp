@@ -1,27 +1,80 @@
-// The tablet: an arched stone slab with bevelled edges and the numerals I to V in relief.
+// The tablet: an arched stone slab with bevelled edges and the numerals I to V engraved deep
+// into its front in chisel-cut (V-shaped) grooves.
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
+#include "content/objects/colour_banks.h"
 #include "content/objects/models.h"
+#include "content/objects/o3d_file.h"
 
 namespace content {
 namespace {
 
-// The tablet faces the viewer: x right, y down, z towards the viewer, in pixels.
-constexpr double HalfWidth = 47;
-constexpr double BottomY = 72;  // the straight bottom edge
-constexpr double ArchY = -25;   // centre of the round top
-constexpr double HalfDepth = 8; // front face at +HalfDepth
-constexpr double Bevel = 4;
-constexpr int Columns =
-    13; // grid of the front and back faces (odd: tiles alternate as a checkerboard)
-constexpr int Rows = 16;
+// Built in raw file units (the load scale is 326/256 pixels a unit), so that the flat faces
+// stay flat in the file: x right, y down, z towards the viewer.
+constexpr double Unit = 326.0 / 256.0;
+constexpr double HalfWidth = 36;
+constexpr double BottomY = 56; // the straight bottom edge
+constexpr double ArchY = -20;  // centre of the round top
+constexpr double HalfDepth = 6;
+constexpr double Bevel = 3;
+// The front face's grid: fine over the engraving, coarse beside it (the file holds at most 3639
+// faces).
+constexpr int Columns = 24;
+constexpr int Rows = 40;
 
-// Point (i, j) of the face grid, Inset pixels inside the full outline: columns spaced by
-// equal angles of the arch, rows evenly from the bottom edge (j = 0) up to the arch.
+// The engraving: five lines of numerals, each stroke a chisel cut from its middle line
+// (Depth deep) up to the face HalfCut either side.
+constexpr double Depth = 4.5;
+constexpr double HalfCut = 3.0;
+struct Stroke {
+    Vec2 From, To;
+};
+// I, II, III, IV and V, one a line, set flush left as a list.
+std::vector<Stroke> Numerals() {
+    std::vector<Stroke> strokes;
+    const double left = -13, step = 7.5, tall = 9;
+    auto bar = [&](double x, double y) { strokes.push_back({{x, y}, {x, y + tall}}); };
+    auto vee = [&](double x, double y) {
+        strokes.push_back({{x, y}, {x + 5, y + tall}});
+        strokes.push_back({{x + 10, y}, {x + 5, y + tall}});
+    };
+    bar(left, -39);
+    bar(left, -20), bar(left + step, -20);
+    bar(left, -1), bar(left + step, -1), bar(left + 2 * step, -1);
+    bar(left, 18), vee(left + step - 1, 18);
+    vee(left - 1, 37);
+    return strokes;
+}
+
+// How deep the engraving cuts at (x, y): 0 on the face, 1 on a stroke's middle line.
+double Cut(const std::vector<Stroke>& strokes, double x, double y) {
+    double d = INFINITY;
+    for (const Stroke& s : strokes) {
+        const Vec2 ab{s.To.X - s.From.X, s.To.Y - s.From.Y}, ap{x - s.From.X, y - s.From.Y};
+        const double t =
+            std::clamp((ap.X * ab.X + ap.Y * ab.Y) / (ab.X * ab.X + ab.Y * ab.Y), 0.0, 1.0);
+        d = std::min(d, std::hypot(ap.X - t * ab.X, ap.Y - t * ab.Y));
+    }
+    return std::clamp(1 - d / HalfCut, 0.0, 1.0);
+}
+
+// Column I of the grid across the width, -1 to 1: sixteen narrow columns over the middle
+// half, four wide ones either side.
+double Across(int i) {
+    const double middle = 16.0 / 33;
+    if (i < 4) return -1 + (1 - middle) * i / 4;
+    if (i > Columns - 4) return 1 - (1 - middle) * (Columns - i) / 4;
+    return -middle + 2 * middle * (i - 4) / (Columns - 8);
+}
+
+// Point (i, j) of the face grid, Inset units inside the full outline: columns as Across says,
+// rows evenly from the bottom edge (j = 0) up to the arch.
 Vec2 GridPoint(int i, int j, double inset) {
     const double radius = HalfWidth - inset;
-    const double x = -radius * std::cos(M_PI * i / Columns);
+    const double x = radius * Across(i);
     const double top = ArchY - std::sqrt(std::max(0.0, radius * radius - x * x));
     const double bottom = BottomY - inset;
     return {x, bottom + (top - bottom) * j / Rows};
@@ -31,20 +84,23 @@ bool OnOutline(int i, int j) {
     return i == 0 || j == 0 || i == Columns || j == Rows;
 }
 
-// A bar of the relief: a parallelogram from (x0, y0) to (x1, y1) along its middle, Width wide
-// across x, raised Height above the face.
-Mesh ReliefBar(double x0, double y0, double x1, double y1, double width, double height) {
-    const double h = width / 2;
-    return ExtrudePolygons({{{x0 - h, y0}, {x0 + h, y0}, {x1 + h, y1}, {x1 - h, y1}}},
-                           HalfDepth - 1, HalfDepth + height);
+// Where a point lies once stored in the file and loaded.
+Vec3 SnapToUnits(Vec3 p) {
+    const int scale = static_cast<int>(std::lround(Unit * 256));
+    auto loaded = [&](double v) {
+        return double(LoadedCoordinate(static_cast<int>(std::lround(v / Unit)), scale));
+    };
+    return {loaded(p.X), loaded(p.Y), loaded(p.Z)};
 }
 
 } // namespace
 
 Mesh ModelTablet() {
+    const std::vector<Stroke> strokes = Numerals();
     Mesh tablet;
     // Four layers of the grid's outline (front face edge, front of the side wall, back of the
-    // side wall, back face edge) and the two face grids, front and back.
+    // side wall, back face edge); layers 0 and 3 also carry the face grids. Every corner is
+    // rounded to whole file units.
     const double layerInset[4] = {Bevel, 0, 0, Bevel};
     const double layerZ[4] = {HalfDepth, HalfDepth - Bevel, -HalfDepth + Bevel, -HalfDepth};
     std::map<std::tuple<int, int, int>, int> index;
@@ -52,25 +108,31 @@ Mesh ModelTablet() {
         auto [it, added] = index.emplace(std::tuple{layer, i, j}, 0);
         if (added) {
             const Vec2 p = GridPoint(i, j, layerInset[layer]);
-            it->second = AddVertex(tablet, {p.X, p.Y, layerZ[layer]});
+            double z = layerZ[layer];
+            if (layer == 0) z -= Depth * Cut(strokes, p.X, p.Y);
+            it->second =
+                AddVertex(tablet, Vec3{std::round(p.X), std::round(p.Y), std::round(z)} * Unit);
         }
         return it->second;
     };
-    Mesh front, back;
+    std::vector<Face> front, back, rim;
     for (int j = 0; j < Rows; ++j)
         for (int i = 0; i < Columns; ++i) {
             const int a = vertex(0, i, j), b = vertex(0, i + 1, j), c = vertex(0, i + 1, j + 1),
                       d = vertex(0, i, j + 1);
-            AddQuad(front, a, d, c, b);
-            const int e = vertex(3, i, j), f = vertex(3, i + 1, j), g = vertex(3, i + 1, j + 1),
-                      k = vertex(3, i, j + 1);
-            AddQuad(back, e, f, g, k);
+            // Split each cell along the diagonal that follows the cut best.
+            const double ac = std::abs(tablet.Vertices[size_t(a)].Z - tablet.Vertices[size_t(c)].Z);
+            const double bd = std::abs(tablet.Vertices[size_t(b)].Z - tablet.Vertices[size_t(d)].Z);
+            if (ac <= bd) {
+                front.insert(front.end(), {Face{a, d, c}, Face{a, c, b}});
+            } else {
+                front.insert(front.end(), {Face{a, d, b}, Face{b, d, c}});
+            }
         }
-    // The bevels and the side wall: bands between the layers along the outline, built on
-    // the front face's outline edges.
-    Mesh rim;
+    // The bevels and the side wall: bands between the layers along the outline, on the front
+    // grid's outline edges.
     std::map<std::pair<int, int>, int> edges;
-    for (const Face& f : front.Faces)
+    for (const Face& f : front)
         for (int k = 0; k < 3; ++k)
             ++edges[{f[size_t(k)], f[size_t((k + 1) % 3)]}];
     std::map<int, std::pair<int, int>> gridOf;
@@ -81,50 +143,55 @@ Mesh ModelTablet() {
         const auto [ia, ja] = gridOf[edge.first];
         const auto [ib, jb] = gridOf[edge.second];
         if (!OnOutline(ia, ja) || !OnOutline(ib, jb)) continue;
-        for (int layer = 0; layer < 3; ++layer)
-            AddQuad(rim, vertex(layer, ib, jb), vertex(layer, ia, ja), vertex(layer + 1, ia, ja),
-                    vertex(layer + 1, ib, jb));
+        for (int layer = 0; layer < 3; ++layer) {
+            const int p = vertex(layer, ib, jb), q = vertex(layer, ia, ja),
+                      r = vertex(layer + 1, ia, ja), s = vertex(layer + 1, ib, jb);
+            rim.insert(rim.end(), {Face{p, q, r}, Face{p, r, s}});
+        }
     }
-    // The numerals I to V, one per line, in raised bars.
-    Mesh relief;
-    const double stroke = 5.5, height = 3.5, tall = 17;
-    auto bar = [&](double x0, double y0, double x1, double y1) {
-        Append(relief, ReliefBar(x0, y0, x1, y1, stroke, height));
+    // The back: the front's columns over every fifth row; the cells at the two sides take in
+    // every corner of the outline between their rows.
+    constexpr int Band = 5;
+    for (int j = 0; j < Rows; j += Band)
+        for (int i = 0; i < Columns; ++i) {
+            const bool side = i == 0 || i == Columns - 1;
+            const int outer = i == 0 ? 0 : Columns, inner = i == 0 ? 1 : Columns - 1;
+            if (!side) {
+                const int a = vertex(3, i, j), b = vertex(3, i + 1, j),
+                          c = vertex(3, i + 1, j + Band), d = vertex(3, i, j + Band);
+                back.insert(back.end(), {Face{a, c, b}, Face{a, d, c}});
+                continue;
+            }
+            // A fan from the inner bottom corner: up the outline, then to the inner top corner.
+            const int pivot = vertex(3, inner, j);
+            for (int k = j; k < j + Band; ++k)
+                back.push_back({pivot, vertex(3, outer, k), vertex(3, outer, k + 1)});
+            back.push_back({pivot, vertex(3, outer, j + Band), vertex(3, inner, j + Band)});
+        }
+    for (Face& f : back)
+        if (FaceNormal(tablet, f).Z > 0) std::swap(f[1], f[2]);
+    // Two colour banks: the stone's flat face in one; the engraving, the bevels, the sides and
+    // the back in the other, so that the numerals stand out from the face.
+    std::vector<int> banks;
+    auto add = [&](const std::vector<Face>& faces, const std::function<int(const Face&)>& bank) {
+        for (const Face& f : faces) {
+            tablet.Faces.push_back(f);
+            banks.push_back(bank(f));
+        }
     };
-    auto vee = [&](double x, double y) {
-        bar(x - 7, y, x - 1.5, y + tall);
-        bar(x + 7, y, x + 1.5, y + tall);
-    };
-    const double line[5] = {-52, -29, -6, 17, 40};
-    bar(0, line[0], 0, line[0] + tall);
-    for (double x : {-6.0, 6.0})
-        bar(x, line[1], x, line[1] + tall);
-    for (double x : {-12.0, 0.0, 12.0})
-        bar(x, line[2], x, line[2] + tall);
-    bar(-11, line[3], -11, line[3] + tall);
-    vee(5, line[3]);
-    vee(0, line[4]);
-    // Relief walls before their tops, so a top covers the walls behind it.
-    SortFaces(relief, [](const Mesh& m, const Face& f) {
-        return std::abs(Normalised(FaceNormal(m, f)).Z);
+    add(rim, [](const Face&) { return 1; });
+    add(front, [&](const Face& f) {
+        bool flat = true;
+        for (int v : f)
+            flat = flat && tablet.Vertices[size_t(v)].Z == std::round(HalfDepth) * Unit;
+        return flat ? 0 : 1;
     });
-
-    // Drawing order: rim, front face, relief, back face (which covers the relief's walls
-    // when the tablet shows its back).
-    Mesh ordered;
-    ordered.Vertices = tablet.Vertices;
-    for (const Mesh* part : {&rim, &front})
-        for (const Face& f : part->Faces)
-            ordered.Faces.push_back(f);
-    Append(ordered, relief);
-    for (const Face& f : back.Faces)
-        ordered.Faces.push_back(f);
-    // The show never draws the last face: make it a small one of the back, and keep every
-    // quad whole under the alternating colour banks, so the faces show as tiles.
-    SetAsideQuadFace(ordered, SmallestFace(ordered, [](const Mesh& m, const Face& f) {
-                         return FaceNormal(m, f).Z < 0 && FaceCentre(m, f).Z < -HalfDepth + 0.5;
-                     }));
-    return ordered;
+    add(back, [](const Face&) { return 1; });
+    // The show never draws the last face: make it a small one of the back or the sides.
+    OrderForColourBanks(
+        tablet, banks, TurningViews(4),
+        [](const Mesh& m, const Face& f) { return FaceNormal(m, f).Z <= 0; }, SnapToUnits);
+    return tablet;
 }
 
 } // namespace content

@@ -1,7 +1,11 @@
 // The title object: the word TROX in chunky extruded letters.
+#include <algorithm>
 #include <cmath>
 
+#include "content/objects/colour_banks.h"
 #include "content/objects/models.h"
+#include "content/objects/o3d_file.h"
+#include "content/objects/object_preview.h"
 
 namespace content {
 namespace {
@@ -73,6 +77,15 @@ std::vector<Outline> LetterX() {
              {5, 10}}};
 }
 
+// Where a point lies once stored in the file and loaded.
+Vec3 SnapToUnits(Vec3 p) {
+    const int scale = static_cast<int>(std::lround(Unit * 256));
+    auto loaded = [&](double v) {
+        return double(LoadedCoordinate(static_cast<int>(std::lround(v / Unit)), scale));
+    };
+    return {loaded(p.X), loaded(p.Y), loaded(p.Z)};
+}
+
 } // namespace
 
 Mesh ModelTitle() {
@@ -86,15 +99,15 @@ Mesh ModelTitle() {
                 p = {(p.X + 16.0 * double(i) - 31.0) * Unit, (p.Y - 10.0) * Unit};
         Append(word, ExtrudePolygons(pieces, -3 * Unit, 3 * Unit));
     }
-    // Walls before the caps: seen from any side, a cap lies in front of the walls it covers.
-    SortFaces(word, [](const Mesh& m, const Face& f) {
-        return std::abs(Normalised(FaceNormal(m, f)).Z);
-    });
-    // The show never draws the last face: make it the smallest piece of wall, and keep the
-    // wall quads whole under the alternating colour banks.
-    SetAsideQuadFace(word, SmallestFace(word, [](const Mesh& m, const Face& f) {
-                         return std::abs(Normalised(FaceNormal(m, f)).Z) < 0.5;
-                     }));
+    // Two colour banks: the letters' caps in one, their walls in the other.
+    std::vector<int> banks;
+    for (const Face& f : word.Faces)
+        banks.push_back(std::abs(Normalised(FaceNormal(word, f)).Z) > 0.5 ? 0 : 1);
+    // The show never draws the last face: make it a small piece of wall.
+    OrderForColourBanks(
+        word, banks, TurningViews(4),
+        [](const Mesh& m, const Face& f) { return std::abs(Normalised(FaceNormal(m, f)).Z) < 0.5; },
+        SnapToUnits);
     return word;
 }
 

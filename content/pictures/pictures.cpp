@@ -2,6 +2,7 @@
 #include "content/pictures/pictures.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "content/pictures/pcx_file.h"
 #include "content/pictures/recipes.h"
@@ -45,6 +46,24 @@ texture::PalettedImage PlaceForLoader(const texture::PalettedImage& page) {
                 picture.At(c, r) = page.At(c - 1, r + 1 < h ? r + 1 : h - 1);
             }
         }
+    return picture;
+}
+
+texture::PalettedImage DrawPicture(std::string_view fileName) {
+    for (const PictureRecipe& recipe : Recipes)
+        if (fileName == recipe.FileName) return recipe.Draw();
+    throw std::out_of_range("no picture " + std::string(fileName));
+}
+
+texture::PalettedImage PlaceForScroller(const texture::PalettedImage& strip) {
+    texture::PalettedImage picture = strip;
+    const int half = strip.Width / 2;
+    for (int r = 0; r < strip.Height; ++r) {
+        for (int c = half; c < strip.Width; ++c)
+            picture.At(c, r) = strip.At(c, r > 0 ? r - 1 : 0);
+        for (int c = 0; c < 3; ++c)
+            picture.At(c, r) = picture.At(half + c, r);
+    }
     return picture;
 }
 

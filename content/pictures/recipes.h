@@ -23,4 +23,12 @@ texture::PalettedImage DrawDragon();        // dragon5.pcx: 640x480 dragon again
 // filled with neighbouring rows.
 texture::PalettedImage PlaceForLoader(const texture::PalettedImage& page);
 
+// The 640-wide picture that LoadWidePicture and the two-page scroller show as Strip (640 x 200,
+// strip row y on screen row y + 2). The scroller takes the right half from the row below the
+// left one, so that half is stored one row down; and while a four-pixel group straddles the
+// two pages it shows the first columns of the left half's next row in place of strip columns
+// 320..322, so the picture's columns 0..2 repeat its columns 320..322. Those three columns are
+// then what the strip's start shows too: designs make Strip's columns 0..2 agree with them.
+texture::PalettedImage PlaceForScroller(const texture::PalettedImage& strip);
+
 } // namespace content

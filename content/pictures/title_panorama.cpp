@@ -2,7 +2,8 @@
 // sky over layered mountains and a still lake, the moon rising, and the title TROX in gold in
 // the middle of the strip. 640x200; only rows ~16..176 are seen, and the best of it lies in
 // columns 100..600. Colour 32 is forced to a dark red-brown by the scene, so its entry holds
-// that colour; colour 255 (transparent to the loader) is not used.
+// that colour; colour 255 (transparent to the loader) is not used. Drawn as the strip the
+// scroller shows and placed for its two pages, so that no seam shows where they meet.
 #include <algorithm>
 #include <cmath>
 
@@ -80,8 +81,10 @@ PalettedImage DrawTitlePanorama() {
     });
 
     // The title across the middle of the strip.
-    Lettering title{{0, 0}, 62, 17, 0.36f};
-    title.Origin = {330 - TextWidth("TROX", title) / 2, 46};
+    // The gap between R and O lies on the strip's columns 320..322, which its start repeats
+    // (see below), so that start shows no piece of a letter.
+    Lettering title{{0, 0}, 62, 17, 0.44f};
+    title.Origin = {321.5f - TextWidth("TR", title) - title.Spacing * title.Height / 2, 46};
     style::MetalLook gold;
     gold.Bevel = 6;
     gold.Depth = 4;
@@ -95,11 +98,18 @@ PalettedImage DrawTitlePanorama() {
 
     scene = style::AddSparkle(scene, {title.Origin.X + 4, title.Origin.Y - 6}, 20);
 
+    // The strip's first columns are shown as its columns 320..322 a row higher (see
+    // PlaceForScroller): its start blends from those into its own landscape.
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < 10; ++x)
+            scene.At(x, y) = Mix(scene.At(W / 2 + std::min(x, 2), std::max(0, y - 1)),
+                                 scene.At(x, y), Smoothstep(2.5f, 10, static_cast<float>(x)));
+
     PaletteSpec plan;
     plan.Fixed = {{0, Hex(0x000000)}, {32, Rgb{80 / 255.0f, 40 / 255.0f, 40 / 255.0f}}};
     for (int i = 1; i < 255; ++i)
         if (i != 32) plan.FreeSlots.push_back(i);
-    return Quantise(scene, plan, 3);
+    return PlaceForScroller(Quantise(scene, plan, 3));
 }
 
 } // namespace content

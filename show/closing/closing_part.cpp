@@ -1,25 +1,22 @@
-// The closing part: its set-up, the credits, the fades, the title page and the shutdown.
+// The closing part: its set-up, its scenes in order and its shutdown.
 #include "show/closing/closing_part.h"
 
-#include <cstdint>
-
 #include "assets/font.h"
+#include "assets/vesa_picture.h"
+#include "graphics/palette.h"
 #include "graphics/surface.h"
 #include "graphics/vesa.h"
+#include "show/closing/closing_locals.h"
 #include "show/frame_count.h"
 #include "show/scene.h"
 #include "show/show_state.h"
 #include "sound/music.h"
 
 namespace {
-// What the closing part's scenes share.
-struct ClosingLocals {
-    FontRecord ClosingFont;
-    ModuleHandle* ClosingModule = nullptr;
-    uint16_t ScrollPos = 0; // the credits' scroll position in pixels
-};
-
 void SetUp(ClosingLocals& closing) {
+    // 1.
+    closing.ClosingFont.Name = "qim.fnt";
+    LoadFont(closing.ClosingFont, 239);
     // 2.
     InitVesa();
     // 3.
@@ -28,46 +25,16 @@ void SetUp(ClosingLocals& closing) {
     // 4.
     closing.ClosingModule = ModuleLoad("fasttree.s3m", S3mPlayer);
     ModulePlay(closing.ClosingModule, 0);
+    // 5.
+    LoadVesaPicture("dragon5.pcx", 240, 0);
+    // 6.
+    SetPaletteTone(240, 255, 0, 0);
+    // 7. The font's colours 0..16 at 239..255; 239 and 240 go back to the picture's at every
+    // tone of its palette.
+    SetFontPalette(closing.ClosingFont, 16, 1.0);
     // 8.
     closing.ScrollPos = 0;
     FrameCount = 0;
-}
-
-void Credits(ClosingLocals& closing) {
-    do {
-        // 5.
-        closing.ScrollPos = static_cast<uint16_t>(FrameCount / 2);
-        EndPass();
-        // 6.
-    } while (!(KeyWaiting() || closing.ScrollPos > 2720));
-}
-
-void Fades(ClosingLocals&) {
-    for (int fade = 0; fade < 2; ++fade) {
-        FrameCount = 0;
-        do {
-            EndPass();
-        } while (FrameCount <= 250);
-    }
-}
-
-void TitlePage(ClosingLocals&) {
-    // 1.
-    InitVesa();
-    // 4.
-    FrameCount = 0;
-    do {
-        EndPass();
-    } while (FrameCount <= 250);
-    // 5.
-    FrameCount = 0;
-    while (FrameCount <= 630)
-        WaitFrame();
-    // 6.
-    FrameCount = 0;
-    do {
-        EndPass();
-    } while (FrameCount <= 250);
 }
 
 void Shutdown(ClosingLocals& closing) {

@@ -17,11 +17,12 @@ std::string Quote(const std::string& text) {
 }
 } // namespace
 
-ShowRun RunShow(const std::vector<std::string>& arguments) {
+ShowRun RunShow(const std::vector<std::string>& arguments, const std::string& limit) {
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + Quote(TROX_SHOW_TOOL);
     for (const std::string& argument : arguments)
         command += " " + Quote(argument);
     command += " </dev/null 2>&1";
+    if (!limit.empty()) command = "bash -c " + Quote(limit + "; exec " + command);
     ShowRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;

@@ -11,8 +11,9 @@ struct ShowRun {
     std::string Output; // standard output and standard error together
 };
 
-// Runs trox with Arguments (each quoted for the shell), no standard input, no display.
-ShowRun RunShow(const std::vector<std::string>& arguments);
+// Runs trox with Arguments (each quoted for the shell), no standard input, no display. Limit,
+// when given, is a shell command run first in the same shell (for example "ulimit -f 64").
+ShowRun RunShow(const std::vector<std::string>& arguments, const std::string& limit = "");
 
 // A fresh, empty folder under the temporary folder.
 std::filesystem::path FreshFolder(const std::string& name);

@@ -2,6 +2,7 @@
 #include "support/timeline_reader.h"
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -45,12 +46,25 @@ const TimelineScene* FindScene(const std::vector<TimelineScene>& scenes, const s
 }
 
 std::filesystem::path DefaultShowData() {
-    static const std::filesystem::path dir = [] {
+    namespace fs = std::filesystem;
+    // One folder for every test process of one build of the generator: made once, under a
+    // name of its own and renamed into place whole, and only read after that.
+    static const fs::path dir = []() -> fs::path {
+        std::error_code ec;
+        const auto stamp = fs::last_write_time(TROX_CONTENT_TOOL, ec).time_since_epoch().count();
+        const std::string key = std::to_string(
+            std::hash<std::string>{}(std::string(TROX_CONTENT_TOOL) + std::to_string(stamp)));
+        const fs::path shared = fs::temp_directory_path() / ("trox-default-data-" + key);
+        if (fs::exists(shared / "trox.cfg", ec)) return shared;
         const auto folder = FreshFolder("default-data");
         const std::string command =
             std::string("'") + TROX_CONTENT_TOOL + "' '" + folder.string() + "' >/dev/null";
-        if (std::system(command.c_str()) != 0) return std::filesystem::path{};
-        return folder;
+        if (std::system(command.c_str()) != 0) return {};
+        fs::rename(folder, shared, ec);
+        if (!ec) return shared;
+        // Another test process was first: use its folder.
+        fs::remove_all(folder, ec);
+        return fs::exists(shared / "trox.cfg", ec) ? shared : fs::path{};
     }();
     return dir;
 }

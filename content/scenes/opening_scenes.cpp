@@ -1,0 +1,129 @@
+// Opening scenes on the stage: the title scroll, the doe under the logo, the mask.
+#include "content/scenes/opening_scenes.h"
+
+#include <memory>
+
+#include "assets/font.h"
+#include "base/tables.h"
+#include "content/scenes/stage.h"
+#include "effects/blur_zoom.h"
+#include "effects/ripple_scroll.h"
+#include "engine3d/renderer.h"
+#include "graphics/palette.h"
+
+namespace content {
+namespace {
+// The fourth page of the mask scenes, which hold the wizard's room.
+Surface MaskBackground() {
+    static const auto block = std::make_unique<SurfaceBlock>();
+    return Surface{block->data()};
+}
+} // namespace
+
+void SetUpTitleScroll() {
+    ClearPage(Page1);
+    ClearPage(Page2);
+    ClearPage(Page3);
+    ClearPage(Screen);
+    LoadStageWidePicture(Page2, Page1, "trox2.pcx", 255, 0);
+    SetColor(32, 20, 10, 10);
+}
+
+void DrawTitleScrollFrame(int16_t scroll) {
+    ScrollPair(Page3, scroll);
+    CopyPageBlock(Page3, Screen, 5200, 13000);
+}
+
+void SetUpDoeScene(Object3D& doe) {
+    ClearPage(Page1);
+    ClearPage(Page2);
+    ClearPage(Page3);
+    LoadStagePicture(Page3, "zembre.pcx", 64, 0);
+    FontRecord font;
+    LoadStageFont(font, "font4.fnt", 64);
+    SetFontPalette(font, 16, 1.0);
+    LoadStageObject(doe, "doe.o3d");
+    ShadingMode = 2;
+}
+
+void DrawDoeFrame(Object3D& doe, uint32_t frameCount, int32_t sceneFrame, LogoLayer logo) {
+    const uint32_t t = frameCount;
+    doe.AngleX = static_cast<int16_t>(CosTable[(2 * t) % 628] / 2 + 490);
+    doe.AngleY = static_cast<int16_t>(SinTable[t % 628] / 4);
+    doe.AngleZ = static_cast<int16_t>(CosTable[(t / 2) % 628] / 3);
+    // Down from 180 rows above during the first 180 frames, resting, then sinking.
+    int dy = -1;
+    if (sceneFrame < 180) dy = sceneFrame - 180;
+    if (sceneFrame > 980) dy = sceneFrame - 980;
+    doe.CentreX = static_cast<int16_t>(SinTable[t % 628] / 4 + 160);
+    doe.CentreY = static_cast<int16_t>(dy + CosTable[(t / 2) % 628] / 6 + 100);
+    ClearPage(Page1);
+    DrawObject(doe, Page1, Page3);
+    if (logo.Zoom >= 128) {
+        CopyPage(Page3, Page2);
+    } else if (logo.Zoom > 0) {
+        ZoomPage(Page3, Page2, static_cast<uint16_t>(logo.Zoom), 160, 100);
+        BlurPage(Page2);
+    } else {
+        ClearPage(Page2);
+    }
+    for (uint32_t i = 0; i < PageBytes; ++i)
+        if (Page2.Bytes[i] != 0) Page1.Bytes[i] = Page2.Bytes[i];
+    CopyPage(Page1, Screen);
+}
+
+void SetUpMaskScenes(Object3D& mask, bool lit) {
+    ClearPage(Page1);
+    ClearPage(Page2);
+    ClearPage(Page3);
+    const Surface room = MaskBackground();
+    ClearPage(room);
+    LoadStagePicture(room, "wiz64.pcx", 62, 193);
+    VLine(0, 199, 319, 0, room);
+    for (const int index : {209, 208, 207, 210, 206})
+        SetColor(static_cast<uint8_t>(index), 0, 0, 0);
+    LoadStagePicture(Page3, "phong161.pcx", 16, 1);
+    LoadStagePicture(Page2, "stone2.pcx", 16, 0);
+    for (int i = 0; i < 12; ++i)
+        SetPaletteTone(16, 255, static_cast<uint8_t>(i * i), static_cast<uint8_t>(16 * i + 1));
+    for (uint32_t i = 0; i < PageBytes; ++i)
+        Page3.Bytes[i] = static_cast<uint8_t>((Page3.Bytes[i] - 4) * 16);
+    for (int i = 0; i < 128; ++i)
+        SetColor(static_cast<uint8_t>(i), static_cast<uint8_t>(i / 4), static_cast<uint8_t>(i / 4),
+                 static_cast<uint8_t>(i / 2));
+    for (int i = 0; i < 16; ++i)
+        SetColor(static_cast<uint8_t>(i), static_cast<uint8_t>(2 * i), static_cast<uint8_t>(2 * i),
+                 static_cast<uint8_t>(4 * i));
+    if (lit)
+        for (int i = 0; i < 12; ++i)
+            SetPaletteTone(16, 255, static_cast<uint8_t>(i * i), static_cast<uint8_t>(16 * i));
+    LoadStageObject(mask, "mask.o3d");
+}
+
+void DrawMaskFrame(Object3D& mask, uint32_t frameCount, bool lit) {
+    const Surface room = MaskBackground();
+    mask.AngleZ = 314;
+    mask.AngleY = static_cast<int16_t>(SinTable[frameCount % 628] / 3 + 461);
+    mask.AngleX = static_cast<int16_t>(CosTable[frameCount % 628] / 3);
+    mask.CentreX = 76;
+    mask.CentreY = 120;
+    CopyPage(room, Page1);
+    ShadingMode = lit ? 3 : 2;
+    DrawObject(mask, Page1, Page2);
+    // The two miniatures of the mask's corner and the see-through strip in front of it.
+    for (const auto& [left, top] : {std::pair{145, 57}, std::pair{210, 60}})
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 7; ++j)
+                PutPixel(static_cast<uint16_t>(left + i), static_cast<uint16_t>(top + j),
+                         GetPixel(static_cast<uint16_t>(20 + 12 * i),
+                                  static_cast<uint16_t>(80 + 12 * j), Page1),
+                         Page1);
+    for (int y = 140; y < 200; ++y)
+        for (int x = 0; x <= 30; ++x) {
+            const uint8_t c = StagePixel(room, x, y);
+            if (c < 206 || c > 210) Page1.Bytes[y * 320 + x] = c;
+        }
+    CopyPage(Page1, Screen);
+}
+
+} // namespace content

@@ -1,0 +1,131 @@
+// Contact sheets of the scenes as the show draws them with the default set.
+#include "content/scenes/scene_previews.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "content/scenes/main_and_closing_scenes.h"
+#include "content/scenes/opening_scenes.h"
+#include "content/scenes/stage.h"
+#include "engine3d/object3d.h"
+#include "graphics/surface.h"
+
+namespace content {
+namespace {
+
+// The show's frame count a little after the music reaches opening position 6, where the doe
+// scene begins (the angles follow the frame count since the music started).
+constexpr uint32_t DoeSceneStart = 1900;
+
+void WriteSheet(const std::filesystem::path& path, const std::vector<RgbImage>& frames) {
+    if (!WritePng(path, ContactSheet(frames, 2)))
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+// Credit lines of the kind the closing part scrolls (names and parties are the show's own).
+const std::vector<std::string> SampleCredits = {"\"TROX\"",
+                                                "BY",
+                                                "ZEMBRE",
+                                                "",
+                                                "-----",
+                                                "",
+                                                "THE PARTY 1996",
+                                                "Demo",
+                                                "",
+                                                "-----",
+                                                "",
+                                                "Code:",
+                                                "Qim",
+                                                "",
+                                                "Music:",
+                                                "Seele",
+                                                "",
+                                                "Art:",
+                                                "Wizard",
+                                                "",
+                                                "Misc.",
+                                                "QIM",
+                                                "",
+                                                "-----",
+                                                "",
+                                                "GREETS:",
+                                                "NEW WORLD ORDER",
+                                                "DOMINATION",
+                                                "EXTREME",
+                                                "ANARCHY",
+                                                "GOOD",
+                                                "EVIL",
+                                                "THOUGHT",
+                                                "FEAR"};
+
+} // namespace
+
+void WriteScenePreviews(const std::filesystem::path& dir) {
+    OpenStage();
+    std::vector<RgbImage> frames;
+
+    // Opening scene 2: the strip from its start to its end, the seam between the two pages
+    // crossing the screen at every phase of the four-pixel copy.
+    SetUpTitleScroll();
+    for (const int scroll : {-200, 0, 101, 163, 242, 318}) {
+        DrawTitleScrollFrame(static_cast<int16_t>(scroll));
+        frames.push_back(CaptureStage());
+    }
+    WriteSheet(dir / "scene-title-scroll.png", frames);
+
+    // Opening scene 4: the doe under the logo, while the logo flies away, and alone.
+    frames.clear();
+    Object3D doe;
+    SetUpDoeScene(doe);
+    const std::pair<int32_t, int> doeFrames[] = {{150, 128}, {260, 128}, {340, 60},
+                                                 {520, 0},   {700, 0},   {860, 0}};
+    for (const auto& [sceneFrame, zoom] : doeFrames) {
+        DrawDoeFrame(doe, DoeSceneStart + static_cast<uint32_t>(sceneFrame), sceneFrame, {zoom});
+        frames.push_back(CaptureStage());
+    }
+    FreeObject(doe);
+    WriteSheet(dir / "scene-doe.png", frames);
+
+    // Opening scenes 6 and 7: the mask across its swing, environment-mapped, then lit.
+    Object3D mask;
+    for (const bool lit : {false, true}) {
+        frames.clear();
+        SetUpMaskScenes(mask, lit);
+        for (uint32_t t : {0u, 105u, 157u, 262u, 366u, 471u}) {
+            DrawMaskFrame(mask, t, lit);
+            frames.push_back(CaptureStage());
+        }
+        FreeObject(mask);
+        WriteSheet(dir / (lit ? "scene-mask-lit.png" : "scene-mask.png"), frames);
+    }
+
+    // Main scene 8: each object turning, in Gouraud shading (left) and with the alternating
+    // colour banks from position 55 on (right).
+    for (const char* name : {"trox.o3d", "tablet.o3d"}) {
+        frames.clear();
+        Object3D object;
+        SetUpObjectsScene();
+        LoadStageObject(object, name);
+        for (uint32_t f : {0u, 20u, 40u, 150u, 265u, 600u}) {
+            for (const bool mode8 : {false, true}) {
+                DrawObjectsFrame(object, f, mode8);
+                frames.push_back(CaptureStage());
+            }
+        }
+        FreeObject(object);
+        WriteSheet(dir / ("scene-objects-" + std::filesystem::path(name).stem().string() + ".png"),
+                   frames);
+    }
+
+    // The closing credits over the picture.
+    frames.clear();
+    for (const int pos : {200, 700, 1300, 1700}) {
+        DrawCreditsFrame(SampleCredits, static_cast<uint16_t>(pos));
+        frames.push_back(CaptureStage());
+    }
+    WriteSheet(dir / "scene-credits.png", frames);
+    InitGraphics();
+}
+
+} // namespace content
