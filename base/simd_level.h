@@ -24,11 +24,14 @@ SimdLevel AvailableSimdLevel();
 // previous cap. The cap starts at Avx512, so by default the best tier available is used.
 SimdLevel LimitSimdLevel(SimdLevel limit);
 
-// True where the x86-64 kernels are compiled in (GCC or Clang on x86-64).
+// True where the x86-64 kernels are compiled in (GCC or Clang on x86-64). Defining it as 0
+// builds the plain versions alone, as on any other processor.
+#ifndef TROX_X86_KERNELS
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TROX_X86_KERNELS 1
 #else
 #define TROX_X86_KERNELS 0
+#endif
 #endif
 
 #if TROX_X86_KERNELS

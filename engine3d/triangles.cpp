@@ -1,6 +1,9 @@
 // The four triangle fillers: edges walked into per-row span tables, rows filled between ends.
-// The divisions by an edge's or a row's length are multiplications (exact_division.h), and the
-// tables stay empty between triangles so that a triangle prepares only the rows it uses.
+// With AVX-512 the triangles are filled by the kernels of x86/triangles_x86.cpp, which find
+// each row's ends from the row itself; otherwise the edges are walked into tables of the
+// triangles' own, which stay empty between triangles so that a triangle prepares only the rows
+// it uses. The divisions by an edge's or a row's length are multiplications
+// (exact_division.h).
 #include "engine3d/triangles.h"
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include "base/simd_level.h"
 #include "engine3d/exact_division.h"
 #include "engine3d/raster_rows.h"
+#include "engine3d/reference/reference_engine3d.h"
 #include "engine3d/x86/texture_row_x86.h"
 #include "engine3d/x86/triangles_x86.h"
 
@@ -20,72 +24,6 @@ std::array<TexSpanRow, SpanRows> TexSpanCoords{};
 using namespace Raster;
 
 namespace {
-
-// The rows recorded into the shared texture table since it was last cleared. Only edges whose
-// 16-bit slopes overflow can record rows outside the triangle's Top..Bottom; these bounds let
-// the triangle clear such rows too, so the shared table is empty after every triangle.
-int TexRecordedTop = SpanRows;
-int TexRecordedBottom = -1;
-
-inline bool OnScreenRow(int32_t y) {
-    return y >= 0 && y < SpanRows;
-}
-
-// Records a point in a row: the first point sets both ends; later ones widen the row, and a
-// point equal to an end keeps the attributes already there.
-inline void RecordFlat(SpanRowTable& table, int32_t x, int32_t y) {
-    if (!OnScreenRow(y)) return;
-    SpanRow& row = table[static_cast<size_t>(y)];
-    const int16_t px = Wrap16(x);
-    if (!row.Set) {
-        row.Left = row.Right = px;
-        row.Set = true;
-    } else if (px < row.Left) {
-        row.Left = px;
-    } else if (px > row.Right) {
-        row.Right = px;
-    }
-}
-
-inline void RecordGouraud(GouraudSpanTable& table, int32_t x, int32_t y, uint8_t colour) {
-    if (!OnScreenRow(y)) return;
-    GouraudSpanRow& row = table[static_cast<size_t>(y)];
-    const int16_t px = Wrap16(x);
-    if (!row.Set) {
-        row.Left = row.Right = px;
-        row.LeftColour = row.RightColour = colour;
-        row.Set = true;
-    } else if (px < row.Left) {
-        row.Left = px;
-        row.LeftColour = colour;
-    } else if (px > row.Right) {
-        row.Right = px;
-        row.RightColour = colour;
-    }
-}
-
-inline void RecordTexture(int32_t x, int32_t y, int16_t u, int16_t v) {
-    if (!OnScreenRow(y)) return;
-    const auto index = static_cast<size_t>(y);
-    SpanRow& row = SpanTable[index];
-    TexSpanRow& coords = TexSpanCoords[index];
-    const int16_t px = Wrap16(x);
-    if (!row.Set) {
-        row.Left = row.Right = px;
-        coords = TexSpanRow{u, v, u, v};
-        row.Set = true;
-        TexRecordedTop = std::min(TexRecordedTop, static_cast<int>(y));
-        TexRecordedBottom = std::max(TexRecordedBottom, static_cast<int>(y));
-    } else if (px < row.Left) {
-        row.Left = px;
-        coords.UL = u;
-        coords.VL = v;
-    } else if (px > row.Right) {
-        row.Right = px;
-        coords.UR = u;
-        coords.VR = v;
-    }
-}
 
 #if TROX_X86_KERNELS
 // Rows at least this long form their texel offsets in vector lanes.
@@ -143,8 +81,8 @@ int32_t RowStep(int32_t dy) {
     return dy > 0 ? 1024 : (dy < 0 ? -1024 : 0);
 }
 
-// The edge walks, recording each point through Record: the public edge operations record into
-// the tables they are given, the triangles into tables of their own (below).
+// The edge walks of the triangles, recording each point through Record into the triangles'
+// own table (below).
 
 template <class Record>
 void WalkFlatEdge(int16_t xa, int16_t ya, int16_t xb, int16_t yb, Record&& record) {
@@ -275,20 +213,20 @@ void DrawTextureTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t
 
 } // namespace
 
+// The edge operations on their own record into the tables they are given, point by point,
+// as the plain walks do; the triangles no longer use them.
 void FlatEdge(int16_t xa, int16_t ya, int16_t xb, int16_t yb, SpanRowTable& table) {
-    WalkFlatEdge(xa, ya, xb, yb, [&table](int32_t x, int32_t y) { RecordFlat(table, x, y); });
+    Reference::FlatEdge(xa, ya, xb, yb, table);
 }
 
 void GouraudEdge(int16_t xa, int16_t ya, int16_t xb, int16_t yb, uint8_t ca, uint8_t cb,
                  GouraudSpanTable& table) {
-    WalkGouraudEdge(xa, ya, xb, yb, ca, cb, [&table](int32_t x, int32_t y, uint8_t colour) {
-        RecordGouraud(table, x, y, colour);
-    });
+    Reference::GouraudEdge(xa, ya, xb, yb, ca, cb, table);
 }
 
 void TextureEdge(int16_t xa, int16_t ya, int16_t xb, int16_t yb, int16_t ua, int16_t va, int16_t ub,
                  int16_t vb) {
-    WalkTextureEdge(xa, ya, xb, yb, ua, va, ub, vb, RecordTexture);
+    Reference::TextureEdge(xa, ya, xb, yb, ua, va, ub, vb);
 }
 
 void FlatSpan(int16_t x1, int16_t x2, int16_t y, uint8_t colour, Surface target) {
