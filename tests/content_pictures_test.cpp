@@ -285,6 +285,29 @@ TEST(DefaultPicture, LogoLeavesTheWordsRoomAndIsAnOpenShapeFullOfColourInTheMidd
     EXPECT_GT(open, around * 80 / 100) << "the doe must show around the medallion";
 }
 
+// The logo flies away zoomed and blurred, and the blur averages palette indices: the average
+// of two neighbouring pixels' indices must look like the average of their colours.
+TEST(DefaultPicture, LogoIndicesBlendLikeTheirColours) {
+    const PcxFile f = Picture("zembre.pcx");
+    const auto brightness = [&](int index) {
+        return 0.299 * f.Palette[index][0] + 0.587 * f.Palette[index][1] +
+               0.114 * f.Palette[index][2];
+    };
+    for (int i = 2; i <= 63; ++i)
+        EXPECT_GE(brightness(i), brightness(i - 1)) << "colour " << i;
+    double error = 0;
+    int pairs = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 1; x < 320; ++x) {
+            const int a = f.At(x - 1, y), b = f.At(x, y);
+            if (a == 0 || b == 0 || a == b) continue;
+            error += std::abs(brightness((a + b) / 2) - (brightness(a) + brightness(b)) / 2);
+            ++pairs;
+        }
+    ASSERT_GT(pairs, 1000);
+    EXPECT_LT(error / pairs, 12.0) << "mean brightness error of a blended index, of 255";
+}
+
 TEST(DefaultPicture, ShapeIsOneEmblemOfColour254ClearOfItsTilesEdges) {
     const PcxFile f = Picture("odg.pcx");
     int inside = 0;

@@ -63,6 +63,10 @@ TEST(HardInputs, DamagedDataFilesEndTheShowNamingTheFile) {
          "Runtime error 100 at LoadObject.", "doe.o3d: file is 0 bytes, shorter than"},
         {"cut at the header", "mask.o3d", [](const fs::path& p) { CutTo(p, 3); }, 100,
          "Runtime error 100 at LoadObject.", "mask.o3d: file is 3 bytes"},
+        {"cut in the data", "font4.fnt", [](const fs::path& p) { CutTo(p, 2000); }, 100,
+         "Runtime error 100 at LoadFont.", "font4.fnt: "},
+        {"cut in the data", "trox2.pcx", [](const fs::path& p) { CutTo(p, 30000); }, 100,
+         "Runtime error 100 at LoadWidePicture.", "trox2.pcx: "},
         {"endless", "seele.s3m", endless, 1, "MIDAS Error: Unable to open file",
          "seele.s3m: is not a regular file"},
         {"fifo", "seele.s3m", fifo, 1, "MIDAS Error: Unable to open file",
@@ -102,6 +106,10 @@ TEST(HardInputs, FilesThatPlayDamagedSaySoInOneLine) {
         {"seele.s3m",
          [](const fs::path& p) { CutTo(p, FileSize(DefaultShowData() / "seele.s3m") * 2 / 3); },
          "opening.2", "trox: seele.s3m is cut short: "},
+        {"def2.pcx", [](const fs::path&) {}, "opening.1",
+         "trox: def2.pcx: file not found; the picture stays black"},
+        {"def2.pcx", [](const fs::path& p) { WriteFile(p, {}); }, "opening.1",
+         "trox: def2.pcx: the file is empty; the picture stays black"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
@@ -167,13 +175,7 @@ TEST(HardInputs, OutputsThatCannotBeWrittenSayWhyAndLeaveNothingHalfWritten) {
 // Every early way out releases what the show took: under the sanitizer build, a leak would
 // turn these exit codes into the leak checker's own.
 TEST(HardInputs, EarlyEndsReleaseEverything) {
-    const std::vector<TimelineScene> scenes = [] {
-        const auto dir = FreshFolder("early-ends");
-        const ShowRun run = RunShow({"--data", DefaultShowData().string(), "--offline",
-                                     "--timeline", (dir / "timeline.txt").string()});
-        EXPECT_EQ(run.ExitCode, 0) << run.Output;
-        return TimelineScenes(ReadTimeline(dir / "timeline.txt"));
-    }();
+    const std::vector<TimelineScene>& scenes = WholeShowRun().Scenes;
     for (const char* id : {"opening.2", "opening.7", "main.6", "closing.fades"}) {
         SCOPED_TRACE(id);
         const TimelineScene* scene = FindScene(scenes, id);

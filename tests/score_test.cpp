@@ -8,6 +8,8 @@
 
 #include "show/programme.h"
 #include "sound/module_player.h"
+#include "support/quick_show.h"
+#include "support/s3m_builder.h"
 #include "support/show_runner.h"
 #include "support/timeline_reader.h"
 
@@ -19,12 +21,13 @@ struct PlayedRow {
     unsigned Row = 0;
 };
 
-// The position and row heard at every frame of Module, stepping the player 630 samples (1/70 s
-// at 44100 Hz) a frame from its start, as the show plays it.
-std::vector<PlayedRow> HeardRows(const std::string& module, bool setPosition, size_t frames) {
+// The position and row heard at every frame of the module file Module, stepping the player 630
+// samples (1/70 s at 44100 Hz) a frame from its start, as the show plays it.
+std::vector<PlayedRow> HeardRows(const std::filesystem::path& module, bool setPosition,
+                                 size_t frames) {
     ModuleData data;
-    data.Name = module;
-    data.Bytes = ReadFile(DefaultShowData() / module);
+    data.Name = module.filename().string();
+    data.Bytes = ReadFile(module);
     data.Cells = ReadS3mCells(data.Bytes);
     ModulePlayer player(44100);
     EXPECT_TRUE(player.Play(data)) << module;
@@ -39,22 +42,6 @@ std::vector<PlayedRow> HeardRows(const std::string& module, bool setPosition, si
     return rows;
 }
 
-struct Timed {
-    std::vector<TimelineScene> Scenes;
-    std::string Output;
-};
-
-// Runs the default show offline with Arguments and returns its timeline, a line per pass.
-Timed RunWithTimeline(const std::string& name, std::vector<std::string> arguments) {
-    const auto dir = FreshFolder(name);
-    const auto timeline = dir / "timeline.txt";
-    arguments.insert(arguments.end(), {"--data", DefaultShowData().string(), "--offline",
-                                       "--timeline", timeline.string(), "--timeline-frames"});
-    const ShowRun run = RunShow(arguments);
-    EXPECT_EQ(run.ExitCode, 0) << run.Output;
-    return {TimelineScenes(ReadTimeline(timeline)), run.Output};
-}
-
 std::vector<std::string> SceneIds(const std::vector<TimelineScene>& scenes) {
     std::vector<std::string> ids;
     for (const TimelineScene& scene : scenes)
@@ -62,15 +49,23 @@ std::vector<std::string> SceneIds(const std::vector<TimelineScene>& scenes) {
     return ids;
 }
 
-const Timed& WholeShow() {
-    static const Timed whole = RunWithTimeline("whole-show", {});
+const TimedRun& WholeShow() {
+    const TimedRun& whole = WholeShowRun();
+    EXPECT_EQ(whole.ExitCode, 0) << whole.Output;
     return whole;
 }
+
+// When a pass fetches the player: in the frame before its timeline line (the pass ends one
+// frame at its end), or, in a scene that first waits until FrameCount div 2 changes, right
+// after that wait, in the frame its line counts (the pass ends no further frame).
+enum class Fetch { BeforeLine, AfterHalfFrameWait };
 
 // The scenes that end on their module's position and row, with their end tests as written.
 struct ModuleScene {
     const char* Id;
     EndTest Ends;
+    Fetch FetchAt = Fetch::BeforeLine;
+    uint64_t CleanUpFrames = 0; // frames the scene's clean-up ends after its last pass
 };
 const ModuleScene OpeningScenes[] = {
     {"opening.2", [](unsigned p, unsigned r) { return (p == 3 && r > 62) || p > 3; }},
@@ -84,19 +79,21 @@ const ModuleScene OpeningScenes[] = {
 const ModuleScene MainScenes[] = {
     {"main.1", [](unsigned p, unsigned) { return p > 8; }},
     {"main.2", [](unsigned p, unsigned) { return p > 18; }},
-    {"main.3", [](unsigned p, unsigned) { return p > 28; }},
+    // The clean-up loads the dots' palette at a retrace.
+    {"main.3", [](unsigned p, unsigned) { return p > 28; }, Fetch::BeforeLine, 1},
     {"main.4", [](unsigned p, unsigned) { return p > 33; }},
     {"main.5", [](unsigned p, unsigned) { return p > 39; }},
     {"main.6", [](unsigned p, unsigned) { return p > 44; }},
-    {"main.7", [](unsigned p, unsigned) { return p > 49; }},
+    {"main.7", [](unsigned p, unsigned) { return p > 49; }, Fetch::AfterHalfFrameWait},
     {"main.8", [](unsigned p, unsigned r) { return p == 65 && r > 32; }},
 };
 
 // Every pass of each scene read the module's row heard at its frame, and the scene ended at
 // the first pass whose row met its end test. A pass reads the player in the last frame it
-// shows, so at the frame before its line (frames shown so far).
+// shows: at the frame before its line (frames shown so far), or at its line's frame when it
+// waited for FrameCount div 2 to change first.
 void CheckModuleScenes(const std::vector<TimelineScene>& scenes, const char* firstScene,
-                       const std::string& module, bool setPosition,
+                       const std::filesystem::path& module, bool setPosition,
                        std::span<const ModuleScene> table) {
     const TimelineScene* first = FindScene(scenes, firstScene);
     ASSERT_NE(first, nullptr) << firstScene;
@@ -109,16 +106,34 @@ void CheckModuleScenes(const std::vector<TimelineScene>& scenes, const char* fir
         const TimelineScene* scene = FindScene(scenes, expected.Id);
         ASSERT_NE(scene, nullptr);
         ASSERT_FALSE(scene->Passes.empty());
+        uint32_t passStart = scene->Begin.FrameCount; // FrameCount as each pass begins
+        uint32_t lastHalf = 0;                        // FrameCount div 2 at the last fetch
         for (size_t i = 0; i < scene->Passes.size(); ++i) {
             const TimelineLine& pass = scene->Passes[i];
-            const uint64_t fetched = pass.Frame - 1 - start;
+            uint64_t fetchFrame = pass.Frame - 1; // frames shown when the pass fetched
+            if (expected.FetchAt == Fetch::AfterHalfFrameWait) {
+                // The wait ends on the first frame whose FrameCount div 2 differs from the
+                // last fetch's; a pass that need not wait ends one frame after its fetch.
+                const bool waits = passStart / 2 == lastHalf;
+                const uint32_t fetch = waits ? pass.FrameCount : passStart;
+                if (waits) {
+                    ASSERT_NE(fetch / 2, lastHalf) << "frame " << pass.Frame;
+                    ASSERT_EQ((fetch - 1) / 2, lastHalf) << "frame " << pass.Frame;
+                } else {
+                    ASSERT_EQ(pass.FrameCount, passStart + 1) << "frame " << pass.Frame;
+                }
+                fetchFrame = pass.Frame - (pass.FrameCount - fetch);
+                lastHalf = (fetch / 2) & 0xFFFF;
+            }
+            passStart = pass.FrameCount;
+            const uint64_t fetched = fetchFrame - start;
             ASSERT_LT(fetched, heard.size());
             ASSERT_EQ(pass.Position, heard[fetched].Position) << "frame " << pass.Frame;
             ASSERT_EQ(pass.Row, heard[fetched].Row) << "frame " << pass.Frame;
             const bool lastPass = i + 1 == scene->Passes.size();
             ASSERT_EQ(expected.Ends(pass.Position, pass.Row), lastPass) << "frame " << pass.Frame;
         }
-        EXPECT_EQ(scene->End.Frame, scene->Passes.back().Frame);
+        EXPECT_EQ(scene->End.Frame, scene->Passes.back().Frame + expected.CleanUpFrames);
         EXPECT_EQ(scene->End.Position, scene->Passes.back().Position);
         EXPECT_EQ(scene->End.Row, scene->Passes.back().Row);
     }
@@ -143,8 +158,57 @@ TEST(Score, TheScenesRunInTheProgrammeOrderOneAfterAnother) {
 
 TEST(Score, ModuleScenesEndOnTheRowTheirEndTestGives) {
     const std::vector<TimelineScene>& scenes = WholeShow().Scenes;
-    CheckModuleScenes(scenes, "opening.2", "seele.s3m", true, OpeningScenes);
-    CheckModuleScenes(scenes, "main.1", "just.s3m", true, MainScenes);
+    CheckModuleScenes(scenes, "opening.2", DefaultShowData() / "seele.s3m", true, OpeningScenes);
+    CheckModuleScenes(scenes, "main.1", DefaultShowData() / "just.s3m", true, MainScenes);
+}
+
+TEST(Score, OpeningScenesFollowAnyModuleThatReachesTheirPositions) {
+    // Another tempo, a row of three ticks, and a jump from position 2 straight to position 4:
+    // the title scroll then ends at the first frame of position 4.
+    TestModule module;
+    module.Speed = 3;
+    module.Tempo = 150;
+    module.Patterns = {{{.Row = 0, .Channel = 2, .Note = 0x40, .Instrument = 1}},
+                       {{.Row = 0, .Channel = 2, .Note = 0x40, .Instrument = 1},
+                        {.Row = 40, .Channel = 0, .Command = 2, .Info = 4}}};
+    module.Orders.assign(24, 0);
+    module.Orders[2] = 1;
+    const auto dir = FreshFolder("other-module");
+    for (const auto& entry : std::filesystem::directory_iterator(DefaultShowData()))
+        std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+    WriteFile(dir / "seele.s3m", BuildS3m(module));
+    const auto timeline = dir / "timeline.txt";
+    const ShowRun run = RunShow({"--data", dir.string(), "--offline", "--until", "opening.8",
+                                 "--timeline", timeline.string(), "--timeline-frames"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const std::vector<TimelineScene> scenes = TimelineScenes(ReadTimeline(timeline));
+    CheckModuleScenes(scenes, "opening.2", dir / "seele.s3m", true, OpeningScenes);
+    const TimelineScene* scroll = FindScene(scenes, "opening.2");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->End.Position, 4u);
+    EXPECT_EQ(scroll->End.Row, 0u);
+    for (const TimelineLine& pass : scroll->Passes)
+        EXPECT_NE(pass.Position, 3u) << pass.Frame;
+}
+
+TEST(Score, MainScenesShowOnePassAFrameAndTheScatteredWordsOneEveryTwo) {
+    const std::vector<TimelineScene>& scenes = WholeShow().Scenes;
+    for (const ModuleScene& main : MainScenes) {
+        SCOPED_TRACE(main.Id);
+        const TimelineScene& scene = *FindScene(scenes, main.Id);
+        uint32_t before = scene.Begin.FrameCount;
+        for (size_t i = 0; i < scene.Passes.size(); ++i) {
+            const uint32_t frames = scene.Passes[i].FrameCount - before;
+            before = scene.Passes[i].FrameCount;
+            // The scattered words wait out every second frame: their first pass needs no
+            // wait, the second waits for one frame or none.
+            const bool twoFrames = main.FetchAt == Fetch::AfterHalfFrameWait && i >= 2;
+            if (main.FetchAt == Fetch::AfterHalfFrameWait && i == 1)
+                ASSERT_TRUE(frames == 1 || frames == 2) << i;
+            else
+                ASSERT_EQ(frames, twoFrames ? 2u : 1u) << i;
+        }
+    }
 }
 
 TEST(Score, TimedScenesLastTheirFrameCounts) {
@@ -205,19 +269,23 @@ enum class Expect { AsBefore, OnePass, TwoPasses, EndsAtKey, Skipped };
 struct KeyCase {
     const char* Name;
     bool SlashB;
-    const char* KeyScene; // Esc at the frame this many frames into this scene
-    uint64_t KeyOffset;
+    const char* KeyScene;                 // Esc at a frame of this scene...
+    double KeyAt;                         // ...this far into it (0 its first frame, 0.5 its middle)
     std::map<std::string, Expect> Scenes; // scenes not named run as before
 };
 } // namespace
 
+// On the quick show (whose music passes in seconds), so that every case can run the whole show.
 TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
-    const std::vector<TimelineScene>& before = WholeShow().Scenes;
+    const auto data = QuickShowData("esc");
+    const TimedRun unkeyedRun = RunWithTimeline(data, {"/B"});
+    ASSERT_EQ(unkeyedRun.ExitCode, 0) << unkeyedRun.Output;
+    const std::vector<TimelineScene>& before = unkeyedRun.Scenes;
     const KeyCase cases[] = {
         {"in main.1",
          true,
          "main.1",
-         30,
+         0.3,
          {{"main.1", Expect::EndsAtKey},
           {"main.2", Expect::OnePass},
           {"main.3", Expect::OnePass},
@@ -230,7 +298,7 @@ TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
         {"at the start of the main part",
          true,
          "main.1",
-         0,
+         0.0,
          {{"main.1", Expect::OnePass},
           {"main.2", Expect::OnePass},
           {"main.3", Expect::OnePass},
@@ -243,7 +311,7 @@ TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
         {"in the title picture, which ignores it",
          true,
          "opening.1",
-         10,
+         0.03,
          {{"opening.2", Expect::OnePass},
           {"opening.3", Expect::TwoPasses},
           {"opening.4", Expect::OnePass},
@@ -254,7 +322,7 @@ TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
         {"in the title scroll",
          true,
          "opening.2",
-         100,
+         0.5,
          {{"opening.2", Expect::EndsAtKey},
           {"opening.3", Expect::TwoPasses},
           {"opening.4", Expect::OnePass},
@@ -262,19 +330,49 @@ TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
           {"opening.6", Expect::OnePass},
           {"opening.7", Expect::OnePass},
           {"opening.8", Expect::Skipped}}},
+        {"in the water kaleidoscope",
+         true,
+         "opening.5",
+         0.5,
+         {{"opening.5", Expect::EndsAtKey},
+          {"opening.6", Expect::OnePass},
+          {"opening.7", Expect::OnePass},
+          {"opening.8", Expect::Skipped}}},
+        {"in the shutter's opening, position 15",
+         true,
+         "opening.6",
+         0.1,
+         {{"opening.6", Expect::EndsAtKey},
+          {"opening.7", Expect::OnePass},
+          {"opening.8", Expect::Skipped}}},
+        {"in the flight into the room", true, "opening.8", 0.5, {{"opening.8", Expect::EndsAtKey}}},
         {"in the credits: the fades and the title page keep their length",
          true,
          "closing.credits",
-         700,
+         0.13,
          {{"closing.credits", Expect::EndsAtKey}}},
-        {"without /B", false, "main.1", 30, {}},
+        {"at the start of the knot",
+         true,
+         "main.6",
+         0.0,
+         {{"main.6", Expect::OnePass},
+          {"main.7", Expect::OnePass},
+          {"main.8", Expect::OnePass},
+          {"closing.credits", Expect::OnePass}}},
+        {"without /B", false, "main.1", 0.3, {}},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const uint64_t key = FindScene(before, c.KeyScene)->Begin.Frame + c.KeyOffset;
+        const TimelineScene& keyed = *FindScene(before, c.KeyScene);
+        const uint64_t key =
+            keyed.Begin.Frame +
+            static_cast<uint64_t>(c.KeyAt *
+                                  static_cast<double>(keyed.End.Frame - keyed.Begin.Frame));
         std::vector<std::string> arguments = {"--esc-at", std::to_string(key)};
         if (c.SlashB) arguments.insert(arguments.begin(), "/B");
-        const std::vector<TimelineScene> after = RunWithTimeline("esc", arguments).Scenes;
+        const TimedRun run = RunWithTimeline(data, arguments);
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        const std::vector<TimelineScene>& after = run.Scenes;
 
         std::vector<std::string> expectedIds;
         for (std::string_view id : Programme) {

@@ -99,6 +99,9 @@ PalettedImage DrawLogo() {
     plan.Fixed = {{0, Hex(0x04061A)}};
     plan.FreeSlots = SlotRange(1, 63);
     PalettedImage page = Quantise(logo, plan, 4);
+    // The logo flies away zoomed and blurred: the blur averages indices, so they go dark to
+    // light.
+    OrderByBrightness(page, plan.FreeSlots);
     return PlaceForLoader(page);
 }
 

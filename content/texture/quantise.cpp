@@ -163,3 +163,25 @@ PalettedImage RampPicture(const Texture& grey, int first, int last, float dither
 }
 
 } // namespace texture
+
+namespace texture {
+void OrderByBrightness(PalettedImage& image, const std::vector<int>& slots) {
+    std::vector<int> order = slots;
+    const auto brightness = [&](int index) {
+        const Rgb8 c = image.Palette[static_cast<size_t>(index)];
+        return 299 * c.R + 587 * c.G + 114 * c.B;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return brightness(a) < brightness(b); });
+    std::array<uint8_t, 256> renumber{};
+    for (size_t i = 0; i < renumber.size(); ++i)
+        renumber[i] = static_cast<uint8_t>(i);
+    const std::array<Rgb8, 256> before = image.Palette;
+    for (size_t k = 0; k < slots.size(); ++k) {
+        image.Palette[static_cast<size_t>(slots[k])] = before[static_cast<size_t>(order[k])];
+        renumber[static_cast<size_t>(order[k])] = static_cast<uint8_t>(slots[k]);
+    }
+    for (uint8_t& pixel : image.Pixels)
+        pixel = renumber[pixel];
+}
+} // namespace texture

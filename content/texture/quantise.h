@@ -56,4 +56,9 @@ std::vector<int> SlotRange(int first, int last);
 // Seed) and maps every pixel to its nearest usable entry. Unused entries stay black.
 PalettedImage Quantise(const Texture& image, const PaletteSpec& plan, uint32_t seed);
 
+// Puts the colours of the given palette entries in order of brightness, dark to light, and
+// renumbers the pixels to match (the picture looks the same). Where a scene averages palette
+// indices (a blur), neighbouring indices then blend like neighbouring colours.
+void OrderByBrightness(PalettedImage& image, const std::vector<int>& slots);
+
 } // namespace texture

@@ -1,22 +1,89 @@
 // The main part's wavy rotating cross and the knot.
+#include "assets/pcx.h"
+#include "effects/blur_zoom.h"
+#include "effects/ripple_scroll.h"
+#include "effects/rotozoom.h"
 #include "engine3d/object3d.h"
+#include "engine3d/renderer.h"
+#include "graphics/palette.h"
+#include "graphics/surface.h"
+#include "show/frame_count.h"
 #include "show/main/main_locals.h"
 #include "show/scene.h"
 #include "show/show_state.h"
 
 void WavyCross(MainLocals& main) {
+    // Set-up (every Page is clear).
+    // 1. A cross of colour 12 in Page2: rows 60..68 across columns 0..150 and columns 60..68
+    // down rows 0..150. It spans the whole rotozoom tile, so its copies join into a lattice.
+    for (uint16_t i = 60; i <= 68; ++i) {
+        HLine(0, 150, i, 12, Page2);
+        VLine(0, 150, i, 12, Page2);
+    }
+    // 2.
+    for (uint8_t i = 0; i <= 25; ++i)
+        SetColor(i, i, static_cast<uint8_t>(i / 2), static_cast<uint8_t>(2 * i));
     do {
         // 1.
         PlayerGetInfo(Player, main.Info);
+        main.FrameTime = FrameCount;
+        if (!CrossDrawn(main.Info->Position, main.Info->Row)) {
+            // 2. The last rows ripple the picture away.
+            MarkTurn("cross ripples");
+            RippleCopy(static_cast<uint16_t>(FrameCount), Page1, Page2);
+            CopyPage(Page2, Page1);
+        } else {
+            // 3. Colour 0 around the cross is transparent, so the blurred previous frame shows
+            // between the bars.
+            const WavyView view = WavyCrossAt(main.FrameTime);
+            WavyRotoZoom(Page2, Page1, view.Angle, view.Scale, view.CentreX, view.CentreY,
+                         view.Phase);
+        }
+        // 4.
+        BlurPage(Page1);
+        // 5.
+        CopyPage(Page1, Screen);
         EndPass();
         // 6.
     } while (!(main.Info->Position > 39 || KeyWaiting()));
+    // Clean-up.
+    ClearPage(Page2);
+    ClearPage(Page1);
+    ClearPage(Screen);
+    LoadPicture(Page3, "stone2.pcx", 18, 0);
+    ShadingMode = 2; // environment-mapped
 }
 
 void Knot(MainLocals& main) {
     do {
         // 1.
         PlayerGetInfo(Player, main.Info);
+        main.FrameTime = FrameCount;
+        // 2. The stone's sixteen darkest colours become soft ramps that breathe.
+        for (uint8_t i = 0; i < 16; ++i) {
+            const Rgb6 c = StoneColour(i, main.FrameTime);
+            SetColor(i, c.R, c.G, c.B);
+        }
+        // 3.
+        const TurnAngles angles = KnotAngles(main.FrameTime);
+        KnotObject.AngleX = angles.X;
+        KnotObject.AngleY = angles.Y;
+        KnotObject.AngleZ = angles.Z;
+        KnotObject.CentreX = 160;
+        KnotObject.CentreY = 100;
+        if (!KnotDrawn(main.Info->Position, main.Info->Row)) {
+            // 4. The last rows ripple the picture away.
+            MarkTurn("knot ripples");
+            RippleCopy(static_cast<uint16_t>(FrameCount), Page1, Page2);
+            CopyPage(Page2, Page1);
+        } else {
+            // 5. The stone picture serves as environment map.
+            DrawObject(KnotObject, Page1, Page3);
+        }
+        // 6.
+        BlurPage(Page1);
+        // 7.
+        CopyPage(Page1, Screen);
         EndPass();
         // 8.
     } while (!(main.Info->Position > 44 || KeyWaiting()));

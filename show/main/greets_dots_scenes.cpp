@@ -1,21 +1,98 @@
 // The main part's rippling greeting words and the orbit-dot cloud.
+#include <cmath>
+
+#include "base/tables.h"
+#include "effects/blur_zoom.h"
+#include "effects/orbit_dots.h"
+#include "effects/palette_effects.h"
+#include "effects/ripple_scroll.h"
+#include "graphics/palette.h"
+#include "graphics/surface.h"
+#include "show/frame_count.h"
 #include "show/main/main_locals.h"
+#include "show/main/word_table.h"
 #include "show/scene.h"
 
 void RipplingGreets(MainLocals& main) {
+    // Set-up.
+    // 1.
+    BuildRippleTables();
+    // 2.
+    main.MainFont.Name = "qim.fnt";
+    LoadFont(main.MainFont, 0);
+    // 3. A grey ramp for loud notes.
+    for (uint8_t i = 0; i < 64; ++i) {
+        const auto c = static_cast<uint8_t>(2 * i);
+        FadeTo[i] = {c, c, c};
+    }
+    // 4. A red ramp for silence.
+    for (uint8_t i = 0; i < 64; ++i)
+        FadeFrom[i] = {static_cast<uint8_t>(2 * i), 0, 0};
+    // 5.
+    for (uint8_t i = 0; i < 64; ++i)
+        SetColor(i, static_cast<uint8_t>(2 * i), static_cast<uint8_t>(2 * i), i);
+    // 6.
+    ClearPage(Page1);
+    ClearPage(Page3);
+    ClearPage(Page2);
     do {
         // 1.
         PlayerGetInfo(Player, main.Info);
+        // 2.
+        main.WordRow = WordRowAt(main.Info->Position, main.Info->Row);
+        // 3. One word per 35 rows from position 20 row 0, centred on column 160 with its top
+        // at row 90; none before (the unsigned WordRow is huge) and none from WordRow 540.
+        const int word = GreetingWord(main.WordRow);
+        if (word >= 0) {
+            MarkTurn("words begin");
+            const std::string_view text = WordTable[static_cast<size_t>(word)];
+            DrawText(static_cast<int16_t>(160 - TextWidth(text, main.MainFont) / 2), 90, text,
+                     main.MainFont, Page1, true, 0);
+        } else if (main.WordRow < 0x8000) {
+            MarkTurn("words end");
+        }
+        // 4.
+        RippleCopy(static_cast<uint16_t>(FrameCount), Page1, Page2);
+        // 5.
+        main.BarLevel = main.Info->Channels[2].VolumeBar;
+        CrossFadePalette(static_cast<uint8_t>(main.BarLevel));
+        // 6.
+        CopyPage(Page2, Screen);
+        // 7.
+        BlurPage(Page2);
+        // 8. A fixed magnification by 128/120 about the screen centre.
+        ZoomPage(Page2, Page1, 120, 160, 100);
         EndPass();
         // 9.
     } while (!(main.Info->Position > 28 || KeyWaiting()));
+    // Clean-up: the glow palette for the orbit dots, loaded at a retrace. Nothing is cleared:
+    // the dots start on the greeting's last picture in the new colours.
+    BuildGlowPalette();
 }
 
 void OrbitDotCloud(MainLocals& main) {
     do {
         // 1.
         PlayerGetInfo(Player, main.Info);
+        // 2.
+        main.OrbitX = std::cos(FrameCount / 42.0) * 3;
+        main.OrbitY = std::sin(FrameCount / 60.0) * 3;
+        // 3. No dots from position 33 row 49 on: the cloud fades in the blur.
+        if (DotsDrawn(main.Info->Position, main.Info->Row))
+            OrbitDots(main.OrbitX, main.OrbitY, static_cast<uint16_t>(FrameCount));
+        else
+            MarkTurn("dots stop");
+        // 4.
+        BlurPage(Page1);
+        // 5.
+        CopyPage(Page1, Screen);
         EndPass();
         // 6.
     } while (!(KeyWaiting() || main.Info->Position > 33));
+    // Clean-up.
+    ClearPage(Page1);
+    ClearPage(Screen);
+    ClearPage(Page2);
+    ClearPage(Page3);
+    ClearPage(Page1);
 }

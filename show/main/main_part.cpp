@@ -42,4 +42,6 @@ void MainPart() {
     FreeObject(TabletObject);
     ModuleStop(mainModule);
     ModuleFree(mainModule);
+    // Nothing after the main part draws with its font.
+    FreeFont(main.MainFont);
 }

@@ -1,26 +1,129 @@
 // The opening's doe under the departing logo, and the water kaleidoscope.
+#include "assets/pcx.h"
+#include "base/tables.h"
+#include "effects/blur_zoom.h"
+#include "effects/rotozoom.h"
 #include "engine3d/renderer.h"
+#include "graphics/palette.h"
 #include "graphics/surface.h"
 #include "show/frame_count.h"
+#include "show/opening/opening_formulas.h"
 #include "show/opening/opening_locals.h"
 #include "show/scene.h"
 
+namespace {
+// Frames since Mark, as a 32-bit signed number; FrameCount is read afresh at each call.
+int32_t FramesSince(uint32_t mark) {
+    return static_cast<int32_t>(FrameCount - mark);
+}
+
+// Puts every non-zero byte of Layer over Picture: colour 0 of the layer is transparent.
+void OverlayLayer(Surface layer, Surface picture) {
+    for (uint32_t offset = 0; offset < PageBytes; ++offset) {
+        const uint8_t c = layer.Bytes[offset];
+        if (c != 0) picture.Bytes[offset] = c;
+    }
+}
+
+// The mask of the shape: pixels of colour 254 become 128, all others 0.
+void CutShapeMask(Surface target) {
+    for (uint16_t x = 0; x <= 319; ++x) {
+        for (uint16_t y = 0; y <= 199; ++y)
+            PutPixel(x, y, GetPixel(x, y, target) == 254 ? 128 : 0, target);
+    }
+}
+} // namespace
+
 void DoeUnderLogo(OpeningLocals& opening) {
     // 1.
+    ShadingMode = 2;
     opening.T = FrameCount;
     // 2.
     do {
+        // 2.1 The frame count is read once for the angles and the centre.
+        const uint32_t t = FrameCount;
+        // 2.2
+        const DoeAngles angles = DoeAnglesAt(t);
+        opening.DoeObject.AngleX = angles.X;
+        opening.DoeObject.AngleY = angles.Y;
+        opening.DoeObject.AngleZ = angles.Z;
+        // 2.3 Each test reads the frames since the start afresh.
+        const int32_t firstElapsed = FramesSince(opening.T);
+        const int32_t secondElapsed = FramesSince(opening.T);
+        opening.Dy = DoeOffset(firstElapsed, secondElapsed, opening.Dy);
+        if (secondElapsed > 980) MarkTurn("doe sinks");
+        // 2.4
+        const DoeCentre centre = DoeCentreAt(t, opening.Dy);
+        opening.DoeObject.CentreX = centre.X;
+        opening.DoeObject.CentreY = centre.Y;
+        // 2.5
+        DrawObject(opening.DoeObject, Page1, Page3);
+        // 2.6
         PlayerGetInfo(Player, opening.Info);
+        // 2.7
+        if (opening.Info->Position == 6) opening.T6 = FrameCount;
+        // 2.8
+        if (opening.Info->Position > 6) {
+            MarkTurn("logo flies away");
+            const int16_t z = FlightZoom(FrameCount, opening.T6);
+            if (z > 0) {
+                ZoomPage(Page3, Page2, static_cast<uint16_t>(z), 160, 100);
+                BlurPage(Page2);
+            } else {
+                ClearPage(Page2);
+            }
+        } else {
+            CopyPage(Page3, Page2);
+        }
+        // 2.9
+        OverlayLayer(Page2, Page1);
+        // 2.10
+        CopyPage(Page1, Screen);
+        ClearPage(Page1);
         EndPass();
+        // 2.11
     } while (!(KeyWaiting() || (opening.Info->Position == 9 && opening.Info->Row > 50)));
     // 3.
     FreeObject(opening.DoeObject);
 }
 
 void WaterKaleidoscope(OpeningLocals& opening) {
-    // 5.
+    // 1.
+    LoadPicture(Page1, "odg.pcx", 0, 0);
+    // 2.
+    CutShapeMask(Page1);
+    // 3.
+    LoadPicture(Page2, "water5.pcx", 127, 128);
+    // 4.
+    for (int i = 0; i <= 127; ++i) {
+        const auto v = static_cast<uint8_t>(i);
+        SetColor(v, v / 4, v / 4, v / 2);
+    }
+    for (int i = 0; i <= 127; ++i) {
+        const auto v = static_cast<uint8_t>(i);
+        SetColor(static_cast<uint8_t>(v + 128), v / 2, v / 2, v / 4);
+    }
+    // 5. Every FrameCount is read where it is used.
     do {
+        // 5.1
         PlayerGetInfo(Player, opening.Info);
+        // 5.2
+        WavyRotoQuadrant(Page2, Page3, static_cast<int16_t>(FrameCount / 4), 1.0, 160, 100,
+                         static_cast<int16_t>(FrameCount / 2));
+        // 5.3
+        MirrorQuadrants(Page3);
+        // 5.4
+        if (opening.Info->Position > 11) {
+            MarkTurn("shape");
+            const int16_t angle = ShapeAngle(FrameCount);
+            const double scale = ShapeScale(FrameCount);
+            const auto centreX = static_cast<int16_t>(SinTable[(FrameCount / 2) % 628] + 160);
+            const auto centreY = static_cast<int16_t>(CosTable[(FrameCount / 4) % 628] + 100);
+            RotoMaskAdd(Page1, Page3, angle, scale, centreX, centreY);
+        }
+        // 5.5
+        CopyPage(Page3, Screen);
         EndPass();
+        // 5.6
     } while (!(KeyWaiting() || opening.Info->Position > 14));
 }

@@ -1,33 +1,165 @@
 // The opening's mask scenes and the flight into the room.
+#include <new>
+#include <utility>
+
+#include "assets/pcx.h"
+#include "base/run_error.h"
+#include "base/tables.h"
+#include "effects/blur_zoom.h"
 #include "engine3d/renderer.h"
+#include "graphics/palette.h"
 #include "graphics/surface.h"
 #include "show/frame_count.h"
+#include "show/opening/opening_formulas.h"
 #include "show/opening/opening_locals.h"
 #include "show/scene.h"
+#include "show/show_state.h"
+
+namespace {
+// Steps 1 to 7 of a mask frame, shared by both mask scenes: the mask swinging over the
+// background, built up face by face through order position BuildUp and rising one row a frame
+// through position Rise, drawn with Shading; then the two miniatures and the corner strip.
+void ComposeMaskFrame(OpeningLocals& opening, uint16_t buildUp, uint16_t rise, uint8_t shading) {
+    Object3D& mask = opening.MaskObject;
+    const PlayerInfoRecord& info = *opening.Info;
+    // 1.
+    mask.AngleZ = 314;
+    mask.AngleY = static_cast<int16_t>(SinTable[FrameCount % 628] / 3 + 461);
+    mask.AngleX = static_cast<int16_t>(CosTable[FrameCount % 628] / 3);
+    mask.CentreX = 76;
+    mask.CentreY = 120;
+    // 2.
+    CopyPage(opening.Page4, Page1);
+    // 3.
+    FaceFraction = info.Position == buildUp ? info.Row / 63.0 : 1.0;
+    // 4.
+    if (info.Position == rise) {
+        MarkTurn("mask rises");
+        mask.CentreY = LowWordSigned(120 - int64_t{static_cast<uint32_t>(FrameCount - opening.T)});
+    } else {
+        opening.T = FrameCount;
+    }
+    // 5.
+    ShadingMode = shading;
+    DrawObject(mask, Page1, Page2);
+    // 6. Two 10 x 7 miniatures of the area where the mask hangs, sampled every 12 pixels.
+    for (const auto& [left, top] : {std::pair<uint16_t, uint16_t>{145, 57}, {210, 60}}) {
+        for (uint16_t i = 0; i <= 9; ++i) {
+            for (uint16_t j = 0; j <= 6; ++j) {
+                const uint8_t c = GetPixel(static_cast<uint16_t>(20 + 12 * i),
+                                           static_cast<uint16_t>(80 + 12 * j), Page1);
+                PutPixel(static_cast<uint16_t>(left + i), static_cast<uint16_t>(top + j), c, Page1);
+            }
+        }
+    }
+    // 7. The background's lower-left strip in front, colours 206 to 210 see-through.
+    for (uint16_t y = 140; y <= 199; ++y) {
+        for (uint16_t x = 0; x <= 30; ++x) {
+            const uint8_t c = GetPixel(x, y, opening.Page4);
+            if (c < 206 || c > 210) PutPixel(x, y, c, Page1);
+        }
+    }
+}
+} // namespace
 
 void MaskBehindShutter(OpeningLocals& opening) {
+    // Set-up 1.
+    ClearPage(Page1);
+    ClearPage(Screen);
+    ClearPage(Page2);
+    ClearPage(Page3);
+    // Set-up 2.
+    opening.Page4Block.reset(new (std::nothrow) SurfaceBlock{});
+    if (!opening.Page4Block) FailRun(OutOfMemory, "MaskBehindShutter", "out of memory for Page4");
+    opening.Page4 = Surface{opening.Page4Block->data()};
+    ClearPage(opening.Page4);
+    // Set-up 3.
+    LoadPicture(opening.Page4, "wiz64.pcx", 62, 193);
+    VLine(0, 199, 319, 0, opening.Page4);
+    // Set-up 4.
+    for (const uint8_t entry :
+         {uint8_t{209}, uint8_t{208}, uint8_t{207}, uint8_t{210}, uint8_t{206}})
+        SetColor(entry, 0, 0, 0);
+    // Set-up 5.
+    LoadPicture(Page3, "phong161.pcx", 16, 1);
+    LoadPicture(Page2, "stone2.pcx", 16, 0);
+    // Set-up 6. Twelve brightness copies of the stone palette, entries 1, 17, ..., 177 on.
+    for (int i = 0; i <= 11; ++i)
+        SetPaletteTone(16, 255, static_cast<uint8_t>(i * i), static_cast<uint8_t>(16 * i + 1));
+    // Set-up 7.
+    for (uint32_t offset = 0; offset < PageBytes; ++offset)
+        Page3.Bytes[offset] = LightingLevel(Page3.Bytes[offset]);
+    // Set-up 8. A dark blue ramp; the mask of this scene is drawn in its colours 0 to 16.
+    for (int i = 0; i <= 127; ++i) {
+        const auto v = static_cast<uint8_t>(i);
+        SetColor(v, v / 4, v / 4, v / 2);
+    }
+    for (int i = 0; i <= 15; ++i) {
+        const auto v = static_cast<uint8_t>(i);
+        SetColor(v, static_cast<uint8_t>(2 * v), static_cast<uint8_t>(2 * v),
+                 static_cast<uint8_t>(4 * v));
+    }
+
     do {
+        // 1. to 7.
+        ComposeMaskFrame(opening, 15, 18, 2);
+        // 8.
+        if (opening.Info->Position == 15) {
+            ShutterLevel = opening.Info->Row / 63.0;
+            DrawShutter(ShutterLevel, Page1);
+        }
+        // 9.
+        CopyPage(Page1, Screen);
         // 10.
         PlayerGetInfo(Player, opening.Info);
         EndPass();
+        // 11.
     } while (!(opening.Info->Position > 18 || KeyWaiting()));
 }
 
 void LitMask(OpeningLocals& opening) {
+    // Set-up: the brightness copies start at entries 0, 16, ..., 176, so that stone colour k
+    // plus a lighting level 16 x i is stone colour k at brightness i x i.
+    for (int i = 0; i <= 11; ++i)
+        SetPaletteTone(16, 255, static_cast<uint8_t>(i * i), static_cast<uint8_t>(16 * i));
     do {
+        // 1. to 7.
+        ComposeMaskFrame(opening, 19, 21, 3);
+        // 9.
+        CopyPage(Page1, Screen);
+        // 10.
         PlayerGetInfo(Player, opening.Info);
         EndPass();
     } while (!(opening.Info->Position > 21 || KeyWaiting()));
 }
 
 void FlightIntoRoom(OpeningLocals& opening) {
+    // 1. (A waiting key skips this scene: see the part's table.)
     // 2.
     opening.T = FrameCount;
     // 3.
     do {
+        // 3.1
         PlayerGetInfo(Player, opening.Info);
+        // 3.2
+        const int16_t z = FlightZoom(FrameCount, opening.T);
+        if (z > 0) {
+            ZoomPage(opening.Page4, Page1, static_cast<uint16_t>(z), 160, 60);
+        } else {
+            MarkTurn("black");
+            ClearPage(Page1);
+        }
+        // 3.3
+        CopyPage(Page1, Screen);
         EndPass();
+        // 3.4
     } while (!(KeyWaiting() || (opening.Info->Position == 22 && opening.Info->Row > 32)));
     // 4.
+    ReleaseMaskScenes(opening);
+}
+
+void ReleaseMaskScenes(OpeningLocals& opening) {
+    opening.Page4Block.reset();
+    opening.Page4 = Surface{};
     FreeObject(opening.MaskObject);
 }

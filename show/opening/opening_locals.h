@@ -20,7 +20,7 @@ struct OpeningLocals {
     uint32_t T6 = 0;                          // FrameCount at the last frame seen in position 6
     int16_t Dy = 0;                           // the doe's vertical offset, kept between frames
     std::unique_ptr<SurfaceBlock> Page4Block; // the fourth Page of the mask scenes
-    Surface Page4;
+    Surface Page4;                            // the background picture, scenes 6 to 8
 };
 
 // The scenes, in the order they run (title_scenes, doe_water_scenes, mask_scenes).
@@ -32,3 +32,7 @@ void WaterKaleidoscope(OpeningLocals& opening);
 void MaskBehindShutter(OpeningLocals& opening);
 void LitMask(OpeningLocals& opening);
 void FlightIntoRoom(OpeningLocals& opening);
+
+// Releases what the mask scenes hold: Page4 and the mask object (the end of the last scene,
+// and the part's way out when a key skips that scene).
+void ReleaseMaskScenes(OpeningLocals& opening);

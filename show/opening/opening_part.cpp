@@ -62,7 +62,11 @@ void OpeningPart() {
     RunScene("opening.5", "water kaleidoscope", WaterKaleidoscope, opening);
     RunScene("opening.6", "mask behind the shutter", MaskBehindShutter, opening);
     RunScene("opening.7", "lit mask", LitMask, opening);
-    // A key waiting skips the last scene.
-    if (!KeyWaiting()) RunScene("opening.8", "flight into the room", FlightIntoRoom, opening);
+    // A key waiting skips the last scene; what the mask scenes hold is released all the same.
+    if (!KeyWaiting()) {
+        RunScene("opening.8", "flight into the room", FlightIntoRoom, opening);
+    } else {
+        ReleaseMaskScenes(opening);
+    }
     CleanUp(opening);
 }

@@ -2,8 +2,9 @@
 #include "support/timeline_reader.h"
 
 #include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "support/show_runner.h"
@@ -45,16 +46,56 @@ const TimelineScene* FindScene(const std::vector<TimelineScene>& scenes, const s
     return nullptr;
 }
 
+namespace {
+// A name for what one build of a program makes from one input: the program's path and time.
+std::string BuildKey(const std::string& program, const std::string& input) {
+    std::error_code ec;
+    const auto stamp = std::filesystem::last_write_time(program, ec).time_since_epoch().count();
+    return std::to_string(std::hash<std::string>{}(program + std::to_string(stamp) + input));
+}
+} // namespace
+
+TimedRun RunWithTimeline(const std::filesystem::path& data, std::vector<std::string> arguments) {
+    const auto dir = FreshFolder("timed-run");
+    const auto timeline = dir / "timeline.txt";
+    arguments.insert(arguments.end(), {"--data", data.string(), "--offline", "--timeline",
+                                       timeline.string(), "--timeline-frames"});
+    const ShowRun run = RunShow(arguments);
+    return {run.ExitCode, TimelineScenes(ReadTimeline(timeline)), run.Output};
+}
+
+const TimedRun& WholeShowRun() {
+    namespace fs = std::filesystem;
+    static const TimedRun whole = [] {
+        const fs::path shared =
+            fs::temp_directory_path() /
+            ("trox-whole-show-" + BuildKey(TROX_SHOW_TOOL, DefaultShowData().string()));
+        std::error_code ec;
+        if (!fs::exists(shared / "output.txt", ec)) {
+            const auto folder = FreshFolder("whole-show");
+            const ShowRun run =
+                RunShow({"--data", DefaultShowData().string(), "--offline", "--timeline",
+                         (folder / "timeline.txt").string(), "--timeline-frames"});
+            if (run.ExitCode != 0) return TimedRun{run.ExitCode, {}, run.Output};
+            std::ofstream(folder / "output.txt") << run.Output;
+            fs::rename(folder, shared, ec);
+            if (ec) fs::remove_all(folder, ec); // another process was first
+        }
+        std::ifstream output(shared / "output.txt");
+        return TimedRun{0, TimelineScenes(ReadTimeline(shared / "timeline.txt")),
+                        std::string(std::istreambuf_iterator<char>(output), {})};
+    }();
+    return whole;
+}
+
 std::filesystem::path DefaultShowData() {
     namespace fs = std::filesystem;
     // One folder for every test process of one build of the generator: made once, under a
     // name of its own and renamed into place whole, and only read after that.
     static const fs::path dir = []() -> fs::path {
         std::error_code ec;
-        const auto stamp = fs::last_write_time(TROX_CONTENT_TOOL, ec).time_since_epoch().count();
-        const std::string key = std::to_string(
-            std::hash<std::string>{}(std::string(TROX_CONTENT_TOOL) + std::to_string(stamp)));
-        const fs::path shared = fs::temp_directory_path() / ("trox-default-data-" + key);
+        const fs::path shared =
+            fs::temp_directory_path() / ("trox-default-data-" + BuildKey(TROX_CONTENT_TOOL, ""));
         if (fs::exists(shared / "trox.cfg", ec)) return shared;
         const auto folder = FreshFolder("default-data");
         const std::string command =

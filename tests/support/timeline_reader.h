@@ -32,3 +32,14 @@ const TimelineScene* FindScene(const std::vector<TimelineScene>& scenes, const s
 
 // The default data set, written by the content generator once per test process.
 std::filesystem::path DefaultShowData();
+
+// A run of the show with its timeline, a line per pass, and what it printed.
+struct TimedRun {
+    int ExitCode = -1;
+    std::vector<TimelineScene> Scenes;
+    std::string Output;
+};
+// Runs the show offline on Data with Arguments and reads its timeline.
+TimedRun RunWithTimeline(const std::filesystem::path& data, std::vector<std::string> arguments);
+// The whole default show, run once for all the test processes of one build of the program.
+const TimedRun& WholeShowRun();

@@ -1,0 +1,43 @@
+// The main part's words. The greeted groups and the handles are our own inventions.
+#include "show/main/word_table.h"
+
+const std::array<std::string_view, 36> WordTable = {
+    // The greeting.
+    "GREETS",
+    "GO",
+    "TO",
+    "COPPER MOTHS",
+    "VELVET RASTER",
+    "PAPER COMETS",
+    "NINE LANTERNS",
+    "GLASS ORCHARD",
+    "TIN SATELLITE",
+    "HOLLOW SPRITES",
+    "AMBER LOOP",
+    "KITE ENGINE",
+    "MARBLE STATIC",
+    "LOW ORBIT CHOIR",
+    "QUIET PIXELS",
+    "NORTH OF NOON",
+    // The pool of the scattered words.
+    "Zembre",
+    "Trox",
+    "New World Order",
+    "Domination",
+    "Extreme",
+    "Anarchy",
+    "Good",
+    "Evil",
+    "Wirefox",
+    "1996",
+    "Thought",
+    "Qim",
+    "Lowtide",
+    "Glimmerjack",
+    "Fear",
+    "God",
+    "Hate",
+    "Oriel",
+    "Veyra",
+    "Tamsk",
+};
