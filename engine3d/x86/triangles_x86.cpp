@@ -194,23 +194,18 @@ TROX_AVX512_TARGET void GouraudRow(int32_t xa, int32_t xb, int32_t y, uint8_t ca
 }
 
 // The set-up of sixteen texture rows (as PrepareTextureRow), formed side by side: each row's
-// length n, its 16-bit steps and end offsets, and where it starts in the target. The quotient
-// of two integers below 2^16 in double precision truncates to the integer quotient exactly
-// (an inexact quotient lies at least 2^-16 from an integer, far above the rounding).
+// length n, its 16-bit steps and end offsets, and where it starts in the target.
 struct TextureBlock {
     alignas(64) std::array<int16_t, 16> N, Split, Su, Sv, LeftBase, RightBase;
     alignas(64) std::array<int32_t, 16> Start;
     __mmask16 Direct; // rows drawn straight into the target (the others wrap or alias)
 };
 
+// A / N truncated, for |A| <= 2^15 and 1 <= N < 2^16, in single precision. Both convert
+// exactly, and the rounded quotient truncates to the integer quotient: an inexact quotient q
+// lies at least 1/N from an integer, while rounding moves it by at most 2^-8 / N.
 TROX_AVX512_TARGET inline __m512i TruncDivide(__m512i a, __m512i n) {
-    const __m256i low =
-        _mm512_cvttpd_epi32(_mm512_div_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(a)),
-                                          _mm512_cvtepi32_pd(_mm512_castsi512_si256(n))));
-    const __m256i high =
-        _mm512_cvttpd_epi32(_mm512_div_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(a, 1)),
-                                          _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(n, 1))));
-    return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
+    return _mm512_cvttps_epi32(_mm512_div_ps(_mm512_cvtepi32_ps(a), _mm512_cvtepi32_ps(n)));
 }
 
 TROX_AVX512_TARGET void PrepareTextureBlock(const RowBlock& rows, int first, bool aliased,
