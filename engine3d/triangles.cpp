@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 
 #include "base/simd_level.h"
 #include "engine3d/exact_division.h"
@@ -230,14 +229,7 @@ void TextureEdge(int16_t xa, int16_t ya, int16_t xb, int16_t yb, int16_t ua, int
 }
 
 void FlatSpan(int16_t x1, int16_t x2, int16_t y, uint8_t colour, Surface target) {
-    const uint16_t start = OffsetOf(x1, y);
-    const auto count = static_cast<uint32_t>(x2 - x1 + 1);
-    if (start + count <= PageBytes) {
-        std::memset(target.Bytes + start, colour, count);
-        return;
-    }
-    for (uint32_t j = 0; j < count; ++j)
-        PokeByte(target, static_cast<uint16_t>(start + j), colour);
+    Reference::FlatSpan(x1, x2, y, colour, target);
 }
 
 void GouraudSpan(int16_t xa, int16_t xb, int16_t y, uint8_t ca, uint8_t cb, Surface target) {
