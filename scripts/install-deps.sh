@@ -4,7 +4,7 @@
 set -euo pipefail
 play=(
   cmake g++ make pkg-config
-  libsdl2-dev libxmp-dev libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
+  libsdl2-dev libxmp-dev libpng-dev libfreetype-dev fonts-urw-base35
 )
 tests=(
   clang-format

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -9,9 +10,12 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/fonts/fonts.h"
+#include "show/closing/credit_lines.h"
+#include "show/main/word_table.h"
 
 namespace {
 
@@ -135,6 +139,33 @@ TEST_F(ContentFonts, FilesAreWellFormedWithTheGlyphSetAndTheRamp) {
     }
 }
 
+// The rows of a glyph that hold ink, from the first to the last.
+int InkHeight(const FontFile& font, char code) {
+    int top = font.Rows, bottom = -1;
+    for (const Glyph& glyph : font.Glyphs)
+        if (glyph.Code == uint8_t(code))
+            for (size_t i = 0; i < glyph.Pixels.size(); ++i)
+                if (glyph.Pixels[i]) {
+                    const int row = int(i % size_t(font.Rows));
+                    top = std::min(top, row), bottom = std::max(bottom, row);
+                }
+    return bottom - top + 1;
+}
+
+TEST_F(ContentFonts, FontsUseTheHeightTheirScenesAllow) {
+    // Both fonts are drawn at most 30 rows tall; within that their capitals stand at least 18
+    // pixels high, so that the titles and credits read at a glance (a size rule that shrank a
+    // font to fit a text would show here).
+    for (const FontFile* font : {&opening_, &main_}) {
+        SCOPED_TRACE(font == &opening_ ? "font4.fnt" : "qim.fnt");
+        EXPECT_LE(font->Rows, 30);
+        for (char capital : {'H', 'E', 'T'})
+            EXPECT_GE(InkHeight(*font, capital), 18) << capital;
+        // Lower case with descenders still fits inside the rows.
+        EXPECT_LE(InkHeight(*font, 'g'), font->Rows);
+    }
+}
+
 TEST_F(ContentFonts, OpeningFontFitsItsPlacesOverTheLogo) {
     // "Production" is drawn unclipped at (105, 170): it must end above row 200 and fit in
     // the logo's free corner.
@@ -154,17 +185,16 @@ TEST_F(ContentFonts, MainFontScrollsWithoutTrailsAndContinuesItsRamp) {
 }
 
 TEST_F(ContentFonts, MainFontTextsFitTheirLines) {
-    // Credit lines are centred on column 530 of the 640-wide screen.
-    for (const char* line :
-         {"\"TROX\"", "BY", "ZEMBRE", "-----", "Demo", "Code:", "Music:", "Art:", "Misc.", "QIM",
-          "GREETS:", "SEE YOU AT", "THE PARTY 1996", "ASSEMBLY '96"})
-        EXPECT_LE(Width(main_, line), 210) << line;
+    // The closing part's credit lines are centred on column 530 of the 640-wide screen, beside the
+    // picture: each stays within about 210 pixels. The title page's lines are centred on the
+    // whole screen.
+    for (std::string_view line : CreditLines)
+        EXPECT_LE(Width(main_, std::string(line)), 210) << line;
+    for (std::string_view line : TitleLines)
+        EXPECT_LE(Width(main_, std::string(line)), 600) << line;
     // Word table entries are drawn across the 320-wide page.
-    for (const char* word :
-         {"GREETS", "GO", "TO", "Zembre", "Trox", "New World Order", "Domination", "Extreme",
-          "Anarchy", "Good", "Evil", "1996", "Thought", "Qim", "Fear", "God", "Hate"})
-        EXPECT_LE(Width(main_, word), 320) << word;
-    EXPECT_LE(Width(main_, "All Rights Reserved"), 640);
+    for (std::string_view word : WordTable)
+        EXPECT_LE(Width(main_, std::string(word)), 320) << word;
 }
 
 } // namespace

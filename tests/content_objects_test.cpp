@@ -221,24 +221,205 @@ TEST_F(ContentObjects, DoeStandsOnItsLegsAtTheScenesMiddleAngle) {
     EXPECT_GT(std::abs(sum / count - (extent.Low[0] + extent.High[0]) / 2), 0.2 * extent.Size(0));
 }
 
-TEST_F(ContentObjects, MaskFacesTheViewerAtItsScenesAngles) {
-    // Opening scenes 6 and 7 turn the mask by AngleZ 3.14 and AngleY 4.61: it must show
-    // about 100 x 75 pixels, thin in depth, its nose (the point nearest the viewer) in the
-    // middle of the face.
-    const ObjectData& mask = Get("mask.o3d");
-    Extent extent;
-    Vec nose{0, 0, -1e9};
-    for (const auto& v : mask.Loaded) {
-        const Vec p = Turn(v, 0, 4.61, 3.14);
-        extent.Add(p);
-        if (p[2] > nose[2]) nose = p;
+// The mask's silhouette in one view of its scenes, in the face's own axes on the screen: Up
+// along the screen direction of model +y (the face's up), Across at right angles to it, both
+// from the screen centre of the object.
+struct Silhouette {
+    std::vector<std::array<double, 2>> Pixels; // (up, across) of every pixel the mask covers
+    std::vector<char> Covered;                 // 320 x 200, row by row
+    double Top = -1e9, Bottom = 1e9;
+    double Height() const { return Top - Bottom; }
+    // The across extent of the band of rows within 1.5 pixels of Up.
+    double WidthAt(double up) const {
+        double low = 1e9, high = -1e9;
+        for (const auto& [u, a] : Pixels)
+            if (std::abs(u - up) < 1.5) low = std::min(low, a), high = std::max(high, a);
+        return high - low;
     }
-    EXPECT_NEAR(extent.Size(0), 100, 15);
-    EXPECT_NEAR(extent.Size(1), 80, 15);
-    EXPECT_LT(extent.Size(2), 30);
-    EXPECT_LT(std::abs(nose[0] - (extent.Low[0] + extent.High[0]) / 2), 0.1 * extent.Size(0));
-    EXPECT_GT(nose[1], extent.Low[1] + 0.3 * extent.Size(1));
-    EXPECT_LT(nose[1], extent.High[1] - 0.2 * extent.Size(1));
+    // How far the outline reaches towards Side (+1 or -1) in the band at Up.
+    double ReachAt(double up, double side) const {
+        double reach = -1e9;
+        for (const auto& [u, a] : Pixels)
+            if (std::abs(u - up) < 1.5) reach = std::max(reach, a * side);
+        return reach;
+    }
+    // Up of the band a fraction F of the height down from the top.
+    double Down(double f) const { return Top - f * Height(); }
+};
+
+std::vector<content::Vec3> LoadedPositions(const ObjectData& object) {
+    std::vector<content::Vec3> positions;
+    for (const auto& v : object.Loaded)
+        positions.push_back({v[0], v[1], v[2]});
+    return positions;
+}
+
+// The screen directions (x right, y down) of the face's up and across in View.
+std::array<Vec, 2> FaceAxes(const content::PreviewView& view) {
+    const Vec up = Turn({0, 1, 0}, view.AngleX / 100.0, view.AngleY / 100.0, view.AngleZ / 100.0);
+    const double length = std::hypot(up[0], up[1]);
+    return {Vec{up[0] / length, up[1] / length, 0}, Vec{-up[1] / length, up[0] / length, 0}};
+}
+
+Silhouette SilhouetteOf(const ObjectData& object, const content::PreviewView& view) {
+    std::vector<content::Face> faces;
+    for (const auto& f : object.Faces)
+        faces.push_back({f[0], f[1], f[2]});
+    const auto [up, across] = FaceAxes(view);
+    Silhouette silhouette;
+    std::vector<char>& covered = silhouette.Covered;
+    covered.assign(320 * 200, 0);
+    content::RasteriseFaces(LoadedPositions(object), faces, faces.size(), view,
+                            [&](int, int x, int y, double) { covered[size_t(y * 320 + x)] = 1; });
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            if (!covered[size_t(y * 320 + x)]) continue;
+            const Vec p{x + 0.5 - view.CentreX, y + 0.5 - view.CentreY, 0};
+            silhouette.Pixels.push_back({Dot(p, up), Dot(p, across)});
+            silhouette.Top = std::max(silhouette.Top, Dot(p, up));
+            silhouette.Bottom = std::min(silhouette.Bottom, Dot(p, up));
+        }
+    return silhouette;
+}
+
+// The holes of a silhouette: the regions it leaves uncovered that the outside cannot reach,
+// each with its area in pixels and its middle in the face's axes (up, across).
+struct Hole {
+    int Area = 0;
+    double Up = 0, Across = 0;
+};
+std::vector<Hole> HolesOf(const Silhouette& s, const content::PreviewView& view) {
+    const auto [up, across] = FaceAxes(view);
+    std::vector<int> region(320 * 200, -1); // -1 unvisited, 0 outside, n hole n
+    auto flood = [&](int x0, int y0, int label) {
+        int area = 0;
+        double sumUp = 0, sumAcross = 0;
+        std::vector<std::array<int, 2>> stack{{x0, y0}};
+        while (!stack.empty()) {
+            const auto [x, y] = stack.back();
+            stack.pop_back();
+            if (x < 0 || y < 0 || x >= 320 || y >= 200) continue;
+            const size_t i = size_t(y * 320 + x);
+            if (region[i] != -1 || s.Covered[i]) continue;
+            region[i] = label;
+            ++area;
+            const Vec p{x + 0.5 - view.CentreX, y + 0.5 - view.CentreY, 0};
+            sumUp += Dot(p, up);
+            sumAcross += Dot(p, across);
+            stack.insert(stack.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+        }
+        return Hole{area, sumUp / std::max(area, 1), sumAcross / std::max(area, 1)};
+    };
+    for (int x = 0; x < 320; ++x)
+        flood(x, 0, 0), flood(x, 199, 0);
+    for (int y = 0; y < 200; ++y)
+        flood(0, y, 0), flood(319, y, 0);
+    std::vector<Hole> holes;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (region[size_t(y * 320 + x)] == -1 && !s.Covered[size_t(y * 320 + x)])
+                holes.push_back(flood(x, y, int(holes.size()) + 1));
+    return holes;
+}
+
+TEST_F(ContentObjects, MaskReadsAsAFaceAtEveryTiltOfItsScenes) {
+    // Opening scenes 6 and 7 hang the mask at AngleZ 3.14 and swing it by AngleY 4.61 +/- 0.85
+    // and AngleX +/- 0.85. Seen from the front it is about 100 pixels tall and 75 wide; at
+    // every tilt it stays clearly taller than wide, widest across the brow and cheekbones,
+    // narrowing to a chin well under half that width.
+    const ObjectData& mask = Get("mask.o3d");
+    const Silhouette front = SilhouetteOf(mask, {0, 461, 314, 76, 120});
+    EXPECT_NEAR(front.Height(), 100, 8);
+    double widest = 0;
+    for (double f = 0; f <= 1; f += 0.02)
+        widest = std::max(widest, front.WidthAt(front.Down(f)));
+    EXPECT_NEAR(widest, 75, 8);
+    for (const content::PreviewView& view : content::HangingMaskViews(52)) {
+        SCOPED_TRACE(testing::Message() << "AngleX " << view.AngleX << " AngleY " << view.AngleY);
+        const Silhouette s = SilhouetteOf(mask, view);
+        const double brow = s.WidthAt(s.Down(0.3)), cheeks = s.WidthAt(s.Down(0.5)),
+                     jaw = s.WidthAt(s.Down(0.75)), chin = s.WidthAt(s.Down(0.93));
+        EXPECT_NEAR(s.Height(), 100, 10);
+        EXPECT_GT(s.Height(), 1.25 * std::max({brow, cheeks, jaw}));
+        EXPECT_GT(jaw, chin + 8);
+        EXPECT_LT(chin, 0.5 * brow);
+        EXPECT_LT(chin, 0.5 * cheeks);
+    }
+}
+
+TEST_F(ContentObjects, MaskShowsTwoEyesOverASmallerMouthWhileFacingTheViewer) {
+    // Wherever the swing turns the face less than about 17 degrees from the viewer, at every
+    // tilt, it shows three holes: two eyes above the middle, one on each side, and under them
+    // a mouth clearly smaller than either eye, so that the holes read as a face's features
+    // rather than three alike holes in a disc.
+    const ObjectData& mask = Get("mask.o3d");
+    int views = 0;
+    for (const content::PreviewView& view : content::HangingMaskViews(13)) {
+        if (std::abs(view.AngleY - 461) > 30) continue;
+        SCOPED_TRACE(testing::Message() << "AngleX " << view.AngleX << " AngleY " << view.AngleY);
+        ++views;
+        const Silhouette s = SilhouetteOf(mask, view);
+        std::vector<Hole> holes;
+        for (const Hole& hole : HolesOf(s, view))
+            if (hole.Area >= 4) holes.push_back(hole);
+        ASSERT_EQ(holes.size(), 3u);
+        std::sort(holes.begin(), holes.end(),
+                  [](const Hole& a, const Hole& b) { return a.Up > b.Up; });
+        const Hole &eye1 = holes[0], &eye2 = holes[1], &mouth = holes[2];
+        const double middle = s.Down(0.5);
+        EXPECT_GT(eye1.Up, middle);
+        EXPECT_GT(eye2.Up, middle);
+        EXPECT_LT(eye1.Across * eye2.Across, 0) << "the eyes lie on either side";
+        EXPECT_LT(mouth.Up, s.Down(0.65));
+        EXPECT_GT(eye1.Area, 1.5 * mouth.Area);
+        EXPECT_GT(eye2.Area, 1.5 * mouth.Area);
+        EXPECT_GT(std::min(eye1.Area, eye2.Area), 120);
+    }
+    EXPECT_GT(views, 10);
+}
+
+TEST_F(ContentObjects, MasksNoseStandsOutOfItsProfileAtTheWidestSwing) {
+    // At the ends of the swing (AngleY 4.61 +/- 0.85) the face is turned half away: on the side
+    // its nose points to, the outline bulges over the nose's tip, beyond the cheek above it and
+    // the lips below it.
+    const ObjectData& mask = Get("mask.o3d");
+    size_t tip = 0;
+    for (size_t i = 0; i < mask.Loaded.size(); ++i)
+        if (mask.Loaded[i][0] > mask.Loaded[tip][0]) tip = i;
+    for (const int angleY : {376, 546}) {
+        SCOPED_TRACE(angleY);
+        const content::PreviewView view{0, angleY, 314, 76, 120};
+        const Silhouette s = SilhouetteOf(mask, view);
+        const auto [up, across] = FaceAxes(view);
+        const Vec p = Turn(mask.Loaded[tip], 0, angleY / 100.0, 3.14);
+        const double tipUp = Dot(p, up), side = Dot(p, across) > 0 ? 1 : -1;
+        EXPECT_LT(tipUp, s.Down(0.5));
+        EXPECT_GT(tipUp, s.Down(0.7));
+        const double reach = s.ReachAt(tipUp, side);
+        EXPECT_GT(reach, s.ReachAt(tipUp + 14, side) + 3) << "above the tip";
+        EXPECT_GT(reach, s.ReachAt(tipUp - 10, side) + 3) << "below the tip";
+    }
+}
+
+TEST_F(ContentObjects, MaskIsDrawnFarSideFirstAndBuiltFromBrowToChin) {
+    // The mask scenes draw its faces in file order, no depth test: over the whole swing a face
+    // drawn over a nearer one may show on only a few pixels. And while FaceFraction grows from
+    // 0 to 1 the mask must build up from the top down: each quarter of the file lies lower on
+    // the face than the one before.
+    const content::ObjectFile object = content::MakeObject("mask.o3d");
+    EXPECT_LT(content::PaintersErrorRate(object, 121, content::HangingMaskViews(10)), 0.01);
+    const ObjectData& mask = Get("mask.o3d");
+    const size_t quarter = (mask.Faces.size() - 1) / 4;
+    double previous = 1e9;
+    for (size_t q = 0; q < 4; ++q) {
+        double sum = 0;
+        for (size_t i = q * quarter; i < (q + 1) * quarter; ++i)
+            for (int v : mask.Faces[i])
+                sum += mask.Loaded[size_t(v)][1] / 3;
+        const double meanUp = sum / double(quarter);
+        EXPECT_LT(meanUp, previous - 10) << "quarter " << q;
+        previous = meanUp;
+    }
 }
 
 TEST_F(ContentObjects, TitleAndTabletShowTheirFronts) {

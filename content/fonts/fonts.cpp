@@ -1,4 +1,5 @@
-// The default bitmap fonts: DejaVu glyphs rasterised by FreeType, shaded along each font's ramp.
+// The default bitmap fonts: glyphs of free Debian typefaces rasterised by FreeType, shaded along
+// each font's ramp.
 #include "content/fonts/fonts.h"
 
 #include <algorithm>
@@ -7,17 +8,18 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "content/fonts/fnt_file.h"
 #include "content/fonts/glyph_raster.h"
 #include "platform/png_file.h"
+#include "show/closing/credit_lines.h"
+#include "show/main/word_table.h"
 
 namespace content {
 namespace {
-
-const std::filesystem::path DejaVuDir = "/usr/share/fonts/truetype/dejavu";
 
 // Letters, digits, the punctuation the show's texts use, and the space.
 const std::string GlyphSet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
@@ -45,11 +47,13 @@ Rgb6 RampColour(const std::vector<RampStop>& stops, double t) {
     return stops.back().Colour;
 }
 
-// How one font is made: which TrueType face, how squeezed, how tall at most, which texts
-// must fit in which width, the palette ramp and the vertical shading of the letters.
+// How one font is made: which typeface (a file of a Debian package), how squeezed, how tall at
+// most, which texts must fit in which width, the palette ramp and the vertical shading of the
+// letters.
 struct FontRecipe {
     const char* FileName;
-    const char* TrueType;
+    const char* Typeface; // the outline font file
+    const char* Package;  // the Debian package that installs it
     double XScale;
     int MaxRows;         // total rows of every glyph, blank bottom row included
     bool BlankBottomRow; // keep the last row of every glyph at 0
@@ -110,18 +114,25 @@ bool FitsRecipe(const FontRecipe& recipe, const BitmapFont& font) {
 
 // The largest pixel size whose font meets every limit of the recipe.
 BitmapFont MakeFont(const FontRecipe& recipe) {
+    if (!std::filesystem::is_regular_file(recipe.Typeface))
+        throw std::runtime_error(std::string("the typeface of ") + recipe.FileName + ", " +
+                                 recipe.Typeface + ", is missing: install the Debian package " +
+                                 recipe.Package + " (scripts/install-deps.sh play)");
     for (int size = 48; size >= 8; --size) {
-        BitmapFont font = AssembleFont(
-            recipe, RasteriseGlyphs(DejaVuDir / recipe.TrueType, size, recipe.XScale, GlyphSet));
+        BitmapFont font =
+            AssembleFont(recipe, RasteriseGlyphs(recipe.Typeface, size, recipe.XScale, GlyphSet));
         if (FitsRecipe(recipe, font)) return font;
     }
     throw std::runtime_error(std::string("no size of ") + recipe.FileName + " fits");
 }
 
-// font4.fnt: the opening's "An" and "Production" over the logo; a gold serif.
+// font4.fnt: the opening's "An" and "Production" over the logo, in gold; a classic bold roman
+// (URW's Palatino), whose calligraphic strokes set the title's words apart from the logo's heavy
+// letters.
 FontRecipe OpeningFontRecipe() {
     return {"font4.fnt",
-            "DejaVuSerif-Bold.ttf",
+            "/usr/share/fonts/opentype/urw-base35/P052-Bold.otf",
+            "fonts-urw-base35",
             1.0,
             30,
             false,
@@ -131,20 +142,32 @@ FontRecipe OpeningFontRecipe() {
             [](double t) { return 1.0 - 0.45 * std::clamp(t, 0.0, 1.2); }};
 }
 
-// qim.fnt: the main part's words and the closing credits; a chrome sans, 16 shades of steel
-// blue to near white, continued by entries 17..32 through a warm white to white.
+// The show's own texts in the main font: the credit lines beside the closing picture (centred on
+// column 530 of the 640-wide screen, so about 210 pixels each), the title page's lines across
+// that screen, and the main part's words across the 320-wide page.
+std::vector<std::pair<std::string, int>> MainFontWidthLimits() {
+    std::vector<std::pair<std::string, int>> limits;
+    for (std::string_view line : CreditLines)
+        if (!line.empty()) limits.emplace_back(line, 210);
+    for (std::string_view line : TitleLines)
+        limits.emplace_back(line, 600);
+    for (std::string_view word : WordTable)
+        limits.emplace_back(word, 320);
+    return limits;
+}
+
+// qim.fnt: the main part's words and the closing credits, in chrome; a geometric sans of the
+// eighties' chrome lettering (URW's Avant Garde Gothic), squeezed a little so that the credit
+// lines keep their width at a taller size; 16 shades of steel blue to near white, continued by
+// entries 17..32 through a warm white to white.
 FontRecipe MainFontRecipe() {
     return {"qim.fnt",
-            "DejaVuSansCondensed-Bold.ttf",
+            "/usr/share/fonts/opentype/urw-base35/URWGothic-Demi.otf",
+            "fonts-urw-base35",
             0.86,
             30,
             true,
-            {{"\"TROX\"", 210},
-             {"SEE YOU AT", 210},
-             {"All Rights Reserved", 320},
-             {"New World Order", 300},
-             {"THE PARTY 1996", 196},
-             {"ASSEMBLY '96", 210}},
+            MainFontWidthLimits(),
             {{0.0, {3, 4, 16}},
              {0.18, {8, 14, 36}},
              {0.36, {22, 36, 56}},
@@ -153,12 +176,15 @@ FontRecipe MainFontRecipe() {
              {1.0, {63, 63, 63}}},
             32,
             [](double t) {
-                // Chrome: bright sky fading towards a dark horizon at mid height, then a
-                // bright band that dims to the baseline; descenders stay dim.
-                if (t < 0.0) return 1.0;
-                if (t < 0.5) return 1.0 - 0.9 * t;
-                if (t < 1.0) return 0.95 - 0.5 * (t - 0.5);
-                return 0.6;
+                // Chrome: a sky that brightens down to a glaring edge just above mid height,
+                // a dark horizon line under it, then the ground, bright again at the horizon and
+                // dimming to the baseline; ascenders and descenders carry the sky's and the
+                // ground's ends.
+                if (t < 0.0) return 0.5;
+                if (t < 0.5) return 0.5 + t;
+                if (t < 0.6) return 0.3;
+                if (t < 1.0) return 0.95 - 0.6 * (t - 0.6);
+                return 0.7;
             }};
 }
 

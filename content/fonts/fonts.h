@@ -1,4 +1,4 @@
-// The default bitmap fonts, rasterised from a free TrueType font.
+// The default bitmap fonts, rasterised from free outline typefaces.
 #pragma once
 
 #include <filesystem>

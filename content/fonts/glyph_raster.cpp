@@ -1,4 +1,4 @@
-// Anti-aliased glyph coverage from a TrueType font, through FreeType.
+// Anti-aliased glyph coverage from an outline font (TrueType or OpenType), through FreeType.
 #include "content/fonts/glyph_raster.h"
 
 #include <ft2build.h>

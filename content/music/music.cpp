@@ -42,10 +42,15 @@ void PrintMusicReport(std::ostream& out) {
             << " s to the end of the order list (" << std::setprecision(4) << row
             << " s a row at the end)" << std::setprecision(2) << '\n';
         for (const music::SceneMark& mark : song.marks) {
+            // Display frames of 1/70 s from the music's start (630 samples each).
+            const double frames =
+                static_cast<double>(music::RowStartSamples(m, mark.position, mark.row)) /
+                (music::kMixRate / 70.0);
             out << "  position " << std::setw(2) << mark.position << " row " << std::setw(2)
                 << mark.row << " at " << std::setw(7)
-                << music::RowStartSeconds(m, mark.position, mark.row) << " s  " << mark.what
-                << '\n';
+                << music::RowStartSeconds(m, mark.position, mark.row) << " s (frame "
+                << std::setprecision(1) << std::setw(7) << frames << std::setprecision(2) << ")  "
+                << mark.what << '\n';
         }
     }
 }

@@ -9,10 +9,6 @@
 namespace content::music {
 namespace {
 
-constexpr uint8_t kCmdVolumeSlide = 4;   // D
-constexpr uint8_t kCmdVibrato = 8;       // H
-constexpr uint8_t kCmdVibratoSlide = 11; // K
-
 std::vector<std::string_view> Tokens(std::string_view text) {
     std::vector<std::string_view> out;
     size_t i = 0;
@@ -55,6 +51,18 @@ int PitchClass(char letter) {
 
 void CheckRow(int row, std::string_view token) {
     if (row >= kRowsPerPattern) Fail("line longer than a pattern at", token);
+}
+
+// Calls `step`(character, row) for each character of a one-character-a-step line; spaces, bar
+// lines and line breaks only help the reader.
+template <typename Step> void ForSteps(std::string_view text, int rowsPerStep, Step step) {
+    int index = 0;
+    for (char c : text) {
+        if (c == ' ' || c == '|' || c == '\n') continue;
+        const int row = index++ * rowsPerStep;
+        CheckRow(row, std::string_view(&c, 1));
+        step(c, row);
+    }
 }
 
 bool SameChord(const Chord& a, const Chord& b) {
@@ -187,14 +195,19 @@ std::vector<Event> ParseMelody(std::string_view text, const Phrasing& phrasing) 
     int step = 0;
     int startRow = -1; // row of the sounding note, -1 when silent
     int heldSteps = 0;
+    uint8_t arpeggio = 0; // J info of the sounding note, 0 = none
     for (std::string_view token : Tokens(text)) {
         const int row = step * phrasing.rowsPerStep;
         CheckRow(row, token);
+        const int stepEnd = std::min(row + phrasing.rowsPerStep, kRowsPerPattern);
         if (token == "-") {
             if (startRow < 0) Fail("hold without a note", token);
             ++heldSteps;
-            if (phrasing.vibrato != 0 && heldSteps >= 2) {
-                for (int r = row; r < row + phrasing.rowsPerStep && r < kRowsPerPattern; ++r)
+            if (arpeggio != 0) {
+                for (int r = row; r < stepEnd; ++r)
+                    out.push_back({r, -1, -1, kCmdArpeggio, arpeggio});
+            } else if (phrasing.vibrato != 0 && heldSteps >= 2) {
+                for (int r = row; r < stepEnd; ++r)
                     out.push_back({r, -1, -1, kCmdVibrato, phrasing.vibrato});
             }
         } else if (token == ".") {
@@ -214,11 +227,40 @@ std::vector<Event> ParseMelody(std::string_view text, const Phrasing& phrasing) 
             startRow = -1;
         } else {
             Event e{row, 0, -1, 0, 0};
-            const size_t colon = token.find(':');
-            e.note = ParseNote(token.substr(0, colon));
+            std::string_view name = token;
+            const bool glide = name.front() == '~';
+            if (glide) {
+                if (startRow < 0) Fail("glide without a sounding note", token);
+                name.remove_prefix(1);
+            }
+            const size_t colon = name.find(':');
             if (colon != std::string_view::npos) {
-                e.volume = std::atoi(std::string(token.substr(colon + 1)).c_str());
+                e.volume = std::atoi(std::string(name.substr(colon + 1)).c_str());
                 if (e.volume < 0 || e.volume > 64) Fail("bad volume", token);
+                name = name.substr(0, colon);
+            }
+            arpeggio = 0;
+            const size_t caret = name.find('^');
+            if (caret != std::string_view::npos) {
+                const std::string_view steps = name.substr(caret + 1);
+                if (steps.size() != 2 || !std::isxdigit(static_cast<unsigned char>(steps[0])) ||
+                    !std::isxdigit(static_cast<unsigned char>(steps[1])))
+                    Fail("bad arpeggio", token);
+                arpeggio = static_cast<uint8_t>(std::stoi(std::string(steps), nullptr, 16));
+                name = name.substr(0, caret);
+            }
+            e.note = ParseNote(name);
+            if (glide) {
+                e.command = kCmdTonePortamento;
+                e.info = phrasing.glide;
+                // Keep gliding through the step: tone portamento works on its own rows only.
+                for (int r = row + 1; r < stepEnd; ++r)
+                    out.push_back({r, -1, -1, kCmdTonePortamento, 0});
+            } else if (arpeggio != 0) {
+                e.command = kCmdArpeggio;
+                e.info = arpeggio;
+                for (int r = row + 1; r < stepEnd; ++r)
+                    out.push_back({r, -1, -1, kCmdArpeggio, arpeggio});
             }
             out.push_back(e);
             startRow = row;
@@ -233,33 +275,45 @@ std::vector<Event> ParseMelody(std::string_view text, const Phrasing& phrasing) 
 
 std::vector<Event> ParseDrums(std::string_view text, int rowsPerStep, int note) {
     std::vector<Event> out;
-    int step = 0;
-    for (char c : text) {
-        if (c == ' ' || c == '|' || c == '\n') continue;
-        const int row = step * rowsPerStep;
-        CheckRow(row, std::string_view(&c, 1));
-        int volume = -1;
-        switch (c) {
-        case 'X':
-            volume = 64;
-            break;
-        case 'x':
-            volume = 48;
-            break;
-        case 'o':
-            volume = 32;
-            break;
-        case 'g':
-            volume = 16;
-            break;
-        case '.':
-            break;
-        default:
+    ForSteps(text, rowsPerStep, [&](char c, int row) {
+        const std::string_view kinds = "Xxog";
+        const size_t kind = kinds.find(c);
+        if (kind != std::string_view::npos)
+            out.push_back({row, note, static_cast<int>(64 - 16 * kind), 0, 0});
+        else if (c != '.')
             Fail("bad drum step", std::string_view(&c, 1));
-        }
-        if (volume >= 0) out.push_back({row, note, volume, 0, 0});
-        ++step;
-    }
+    });
+    return out;
+}
+
+std::vector<Event> ParseToms(std::string_view text, int rowsPerStep,
+                             const std::array<int, 3>& notes) {
+    std::vector<Event> out;
+    ForSteps(text, rowsPerStep, [&](char c, int row) {
+        const std::string_view kinds = "HMLhml";
+        const size_t kind = kinds.find(c);
+        if (kind != std::string_view::npos)
+            out.push_back({row, notes[kind % 3], kind < 3 ? 60 : 34, 0, 0});
+        else if (c != '.')
+            Fail("bad tom step", std::string_view(&c, 1));
+    });
+    return out;
+}
+
+std::vector<Event> ParseChop(std::string_view text, int rowsPerStep, int unitsPerSlice, int note) {
+    std::vector<Event> out;
+    ForSteps(text, rowsPerStep, [&](char c, int row) {
+        if (c == '.') return;
+        if (!std::isxdigit(static_cast<unsigned char>(c)) ||
+            std::isupper(static_cast<unsigned char>(c)))
+            Fail("bad slice", std::string_view(&c, 1));
+        const int slice = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : c - 'a' + 10;
+        const int units = slice * unitsPerSlice;
+        if (units > 255) Fail("slice beyond the offset range", std::string_view(&c, 1));
+        // Offset 0 is left out: an O00 would repeat the last offset in Scream Tracker.
+        out.push_back({row, note, -1, static_cast<uint8_t>(units > 0 ? kCmdOffset : 0),
+                       static_cast<uint8_t>(units)});
+    });
     return out;
 }
 
@@ -352,7 +406,8 @@ void PutTrack(Pattern& pattern, int channel, int instrument, const std::vector<E
         Cell& cell = pattern.rows[static_cast<size_t>(e.row)][static_cast<size_t>(channel)];
         if (e.note >= 0) {
             cell.note = S3mNote(e.note);
-            cell.instrument = static_cast<uint8_t>(instrument);
+            cell.instrument =
+                e.command == kCmdTonePortamento ? 0 : static_cast<uint8_t>(instrument);
         } else if (e.note == kCut) {
             cell.note = kNoteCut;
             cell.instrument = 0;

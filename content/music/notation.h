@@ -5,13 +5,20 @@
 //
 //   Melody:  "a4 - c5 - e5:40 - - ."   note (C4 = middle C), optional ":volume" 0..64,
 //            '-' holds the previous note a step longer, '.' rests (the note is released).
+//            "~e5" glides from the sounding note to e5 (tone portamento), "a4^37" plays the
+//            note as a tracker arpeggio (root, +3, +7 semitones) for as long as it is held.
 //   Drums:   "X...x...X.g.x..."        one character per step: X 64, x 48, o 32, g 16 (ghost),
 //            '.' nothing; spaces are ignored.
+//   Toms:    "L..M..H.l..m..h."        one character per step: H M L loud high, middle, low
+//            tom, h m l soft, '.' nothing.
 //   Chords:  "Am7 - - - Fmaj7 - - -"   chord symbols, '-' holds, '.' rests.
 //   Arp:     "0 1 2 1 3 2 1 2"          indices into the current chord's notes, low to high,
 //            '.' a rest step; played over a chord line of the same step size.
+//   Chop:    "0 1 2 3 0 1 6 7"          slices of a drum loop, one character a step: 0..9 and
+//            a..f start the loop at that slice (sample offset), '.' lets it run on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +43,7 @@ struct Phrasing {
     int rowsPerStep = 2;
     uint8_t vibrato = 0; // H command info used on held rows after the first held step, 0 = none
     uint8_t releaseSlide = 0; // D0x info on a note's last row before a rest, 0 = none
+    uint8_t glide = 0x04;     // G command info of "~" notes (tone portamento speed)
 };
 
 // A chord: its notes as pitch classes above the root, and the root as MIDI pitch class.
@@ -53,6 +61,14 @@ int ParseNote(std::string_view name);
 
 std::vector<Event> ParseMelody(std::string_view text, const Phrasing& phrasing);
 std::vector<Event> ParseDrums(std::string_view text, int rowsPerStep, int note = 60);
+
+// Toms: H M L a loud high, middle or low tom (notes[0..2]), h m l a soft one, '.' nothing.
+std::vector<Event> ParseToms(std::string_view text, int rowsPerStep,
+                             const std::array<int, 3>& notes);
+
+// A chopped drum loop: slice k starts the sample k x `unitsPerSlice` x 256 samples in.
+std::vector<Event> ParseChop(std::string_view text, int rowsPerStep, int unitsPerSlice,
+                             int note = 60);
 
 // One chord per step (holds repeat the previous chord, rests are empty chords).
 std::vector<Chord> ParseChordLine(std::string_view text);
@@ -78,7 +94,8 @@ std::vector<Event> Transpose(std::vector<Event> events, int semitones);
 // Converts a MIDI note (C4 = 60) to the S3M note byte (octave << 4 | semitone).
 uint8_t S3mNote(int midi);
 
-// Writes events into one channel of a pattern with the given 1-based instrument.
+// Writes events into one channel of a pattern with the given 1-based instrument. Notes that
+// glide (tone portamento) carry no instrument, so the sounding sample goes on.
 void PutTrack(Pattern& pattern, int channel, int instrument, const std::vector<Event>& events);
 
 } // namespace content::music

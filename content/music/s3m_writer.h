@@ -14,6 +14,18 @@ inline constexpr uint8_t kNoNote = 0xFF;
 inline constexpr uint8_t kNoteCut = 0xFE;
 inline constexpr uint8_t kEndOfOrders = 0xFF;
 
+// Pattern commands, by letter (A = 1).
+inline constexpr uint8_t kCmdSpeed = 1;          // A
+inline constexpr uint8_t kCmdVolumeSlide = 4;    // D
+inline constexpr uint8_t kCmdTonePortamento = 7; // G
+inline constexpr uint8_t kCmdVibrato = 8;        // H
+inline constexpr uint8_t kCmdArpeggio = 10;      // J
+inline constexpr uint8_t kCmdVibratoSlide = 11;  // K
+inline constexpr uint8_t kCmdOffset = 15;        // O
+inline constexpr uint8_t kCmdSpecial = 19;       // S (SDx: note delay)
+inline constexpr uint8_t kCmdTempo = 20;         // T
+inline constexpr uint8_t kCmdPanning = 24;       // X
+
 // One pattern cell. Note byte is octave << 4 | semitone, kNoNote or kNoteCut.
 struct Cell {
     uint8_t note = kNoNote;

@@ -14,7 +14,7 @@ SongBuilder::SongBuilder(std::string title, int channels, uint8_t speed, uint8_t
     module_.initialSpeed = speed;
     module_.initialTempo = tempo;
     for (int ch = 0; ch < kMaxChannels; ++ch)
-        module_.pan[static_cast<size_t>(ch)] = 7;
+        Pan(ch, 0x40);
 }
 
 int SongBuilder::Add(Sample sample, uint8_t volume) {
@@ -26,7 +26,11 @@ int SongBuilder::Add(Sample sample, uint8_t volume) {
 }
 
 void SongBuilder::Pan(int channel, uint8_t pan) {
-    module_.pan.at(static_cast<size_t>(channel)) = pan;
+    if (pan > 0x80) throw std::runtime_error("pan beyond the right edge");
+    pans_.at(static_cast<size_t>(channel)) = pan;
+    // The header's table in 16 steps, for players that read only that: 8 is libxmp's centre.
+    module_.pan.at(static_cast<size_t>(channel)) =
+        static_cast<uint8_t>(std::min(15, (pan * 15 + 0x40) / 0x80));
 }
 
 Pattern SongBuilder::Blank() const {
@@ -47,7 +51,54 @@ void SongBuilder::Play(const Pattern& pattern) {
     module_.orders.push_back(static_cast<uint8_t>(index));
 }
 
+void PutGlobal(Pattern& pattern, int row, uint8_t command, uint8_t info) {
+    for (int ch = pattern.channels - 1; ch >= 0; --ch) {
+        Cell& cell = pattern.rows.at(static_cast<size_t>(row))[static_cast<size_t>(ch)];
+        if (cell.command == 0) {
+            cell.command = command;
+            cell.info = info;
+            return;
+        }
+    }
+    throw std::runtime_error("no free command slot for a global command");
+}
+
 Module SongBuilder::Finish() && {
+    if (module_.orders.empty()) throw std::runtime_error("a module without orders");
+    Pattern& first = module_.patterns.at(module_.orders.front());
+    // Speed and tempo first, in cells that play no note, then each channel's panning in its
+    // first free cell before its first note.
+    const auto hasGlobal = [&](uint8_t command) {
+        for (int ch = 0; ch < first.channels; ++ch)
+            if (first.rows[0][static_cast<size_t>(ch)].command == command) return true;
+        return false;
+    };
+    for (auto [command, info] :
+         {std::pair{kCmdSpeed, module_.initialSpeed}, std::pair{kCmdTempo, module_.initialTempo}}) {
+        if (hasGlobal(command)) continue;
+        int free = -1;
+        for (int ch = first.channels - 1; ch >= 0 && free < 0; --ch) {
+            const Cell& cell = first.rows[0][static_cast<size_t>(ch)];
+            if (cell.command == 0 && cell.note == kNoNote) free = ch;
+        }
+        if (free < 0) throw std::runtime_error("no room for the start's speed and tempo");
+        first.rows[0][static_cast<size_t>(free)].command = command;
+        first.rows[0][static_cast<size_t>(free)].info = info;
+    }
+    for (int ch = 0; ch < first.channels; ++ch) {
+        bool placed = false;
+        for (auto& row : first.rows) {
+            Cell& cell = row[static_cast<size_t>(ch)];
+            if (cell.command == 0) {
+                cell.command = kCmdPanning;
+                cell.info = pans_[static_cast<size_t>(ch)];
+                placed = true;
+                break;
+            }
+            if (cell.note != kNoNote) break;
+        }
+        if (!placed) throw std::runtime_error("no room to pan a channel at the start");
+    }
     return std::move(module_);
 }
 
@@ -75,8 +126,10 @@ std::vector<Event> RootLine(const std::vector<Chord>& chords, std::string_view p
             line += chord.intervals.empty() ? ". " : token + " ";
             continue;
         }
-        const size_t colon = token.find(':');
-        const std::string degree = token.substr(0, colon);
+        const bool glide = token.front() == '~';
+        const std::string plain = glide ? token.substr(1) : token;
+        const size_t colon = plain.find(':');
+        const std::string degree = plain.substr(0, colon);
         int root = low + ((chord.root - low) % 12 + 12) % 12;
         int offset = 0;
         if (degree == "1")
@@ -97,8 +150,9 @@ std::vector<Event> RootLine(const std::vector<Chord>& chords, std::string_view p
         else
             throw std::runtime_error("bad degree: " + token);
         const int midi = root + offset;
+        if (glide) line += '~';
         line += std::string(kNames[midi % 12]) + std::to_string(midi / 12 - 1);
-        if (colon != std::string::npos) line += token.substr(colon);
+        if (colon != std::string::npos) line += plain.substr(colon);
         line += ' ';
     }
     return ParseMelody(line, phrasing);

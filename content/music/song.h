@@ -1,6 +1,7 @@
 // Shared frame of a composed module: instruments, channels, patterns and the order list.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ class SongBuilder {
 
     // Adds an instrument and returns its 1-based number.
     int Add(Sample sample, uint8_t volume);
+    // Places a channel in the stereo field: 0 left, 0x40 centre, 0x80 right. The module sets
+    // it with an X command at its start, which both players follow exactly (their readings
+    // of the header's 16-step pan table differ by a decibel or more).
     void Pan(int channel, uint8_t pan);
     void MasterVolume(uint8_t volume) { module_.masterVolume = volume; }
     // Scales the data of every sample added from now on (0..1): the mix's headroom. Both
@@ -42,10 +46,13 @@ class SongBuilder {
     void Play(const Pattern& pattern);
     int Positions() const { return static_cast<int>(module_.orders.size()); }
 
+    // The module, with its start setting speed, tempo and panning again, so that a loop back
+    // to the start sounds as the first pass did.
     Module Finish() &&;
 
   private:
     Module module_;
+    std::array<uint8_t, kMaxChannels> pans_{};
     std::vector<std::vector<uint8_t>> packed_;
     double sampleLevel_ = 1.0;
 };
@@ -53,7 +60,8 @@ class SongBuilder {
 // Bass or other line built from the roots of a chord line: tokens "1" root, "3" third
 // (minor or major as the chord has it), "5" fifth, "8" octave, "b7" minor seventh, "-5" the
 // fifth below, each
-// optionally followed by ":volume"; '-' holds, '.' rests. The pattern repeats over the chords.
+// optionally followed by ":volume" and led by '~' to glide there; '-' holds, '.' rests. The
+// pattern repeats over the chords.
 std::vector<Event> RootLine(const std::vector<Chord>& chords, std::string_view pattern,
                             const Phrasing& phrasing, int low);
 
@@ -61,6 +69,10 @@ std::vector<Event> RootLine(const std::vector<Chord>& chords, std::string_view p
 inline Event At(int row, int note, int volume = -1) {
     return Event{row, note, volume, 0, 0};
 }
+
+// Writes a command that acts on the whole module (speed A, tempo T) at a row, in the
+// highest channel whose cell there has no command yet. Throws when the row has none free.
+void PutGlobal(Pattern& pattern, int row, uint8_t command, uint8_t info);
 
 Song ComposeSeele();
 Song ComposeJust();

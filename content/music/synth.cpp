@@ -110,6 +110,82 @@ size_t Samples(double sec, int rate) {
     return static_cast<size_t>(std::max(1.0, std::round(sec * rate)));
 }
 
+double Rms(const std::vector<double>& wave) {
+    double sum = 0;
+    for (double v : wave)
+        sum += v * v;
+    return std::sqrt(sum / static_cast<double>(std::max<size_t>(1, wave.size())));
+}
+
+// Echo: a feedback delay whose repeats grow darker.
+std::vector<double> EchoOf(const std::vector<double>& dry, int rate, const Tail& t) {
+    std::vector<double> wet(dry.size(), 0.0);
+    const size_t delay = Samples(t.echoSec, rate);
+    const double a = std::exp(-kTwoPi * 3500.0 / rate);
+    double low = 0;
+    for (size_t i = delay; i < dry.size(); ++i) {
+        low = (1 - a) * (dry[i - delay] + t.echoFeedback * wet[i - delay]) + a * low;
+        wet[i] = low;
+    }
+    return wet;
+}
+
+// Room: four damped feedback combs in parallel, then two allpasses in series; the wet sound
+// is scaled to `roomMix` of the dry sound's level.
+std::vector<double> RoomOf(const std::vector<double>& dry, int rate, const Tail& t) {
+    static constexpr std::array<double, 4> kCombSec{0.0297, 0.0371, 0.0411, 0.0437};
+    static constexpr std::array<double, 2> kAllpassSec{0.0050, 0.0017};
+    std::vector<double> wet(dry.size(), 0.0);
+    const double damp = std::exp(-kTwoPi * t.roomHighCutHz / rate);
+    for (double sec : kCombSec) {
+        std::vector<double> line(Samples(sec, rate), 0.0);
+        const double feedback = std::pow(10.0, -3.0 * sec / t.roomSec);
+        double low = 0;
+        size_t at = 0;
+        for (size_t i = 0; i < dry.size(); ++i) {
+            const double out = line[at];
+            low = (1 - damp) * out + damp * low;
+            line[at] = dry[i] + low * feedback;
+            at = at + 1 == line.size() ? 0 : at + 1;
+            wet[i] += out;
+        }
+    }
+    for (double sec : kAllpassSec) {
+        std::vector<double> line(Samples(sec, rate), 0.0);
+        size_t at = 0;
+        for (double& v : wet) {
+            const double delayed = line[at];
+            const double in = v + 0.6 * delayed;
+            line[at] = in;
+            v = delayed - 0.6 * in;
+            at = at + 1 == line.size() ? 0 : at + 1;
+        }
+    }
+    const double scale = t.roomMix * Rms(dry) / std::max(1e-12, Rms(wet));
+    for (double& v : wet)
+        v *= scale;
+    return wet;
+}
+
+// Renders a tail into an unlooped sound, `lengthSec` longer than the dry sound.
+void ApplyTail(std::vector<double>& wave, int rate, const Tail& t) {
+    if (t.roomSec <= 0 && t.echoSec <= 0) return;
+    wave.resize(wave.size() + static_cast<size_t>(std::round(t.lengthSec * rate)), 0.0);
+    std::vector<double> out = wave;
+    if (t.echoSec > 0) {
+        const std::vector<double> echo = EchoOf(wave, rate, t);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] += t.echoMix * echo[i];
+    }
+    if (t.roomSec > 0) {
+        const std::vector<double> room = RoomOf(out, rate, t);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] += room[i];
+    }
+    wave = std::move(out);
+    FadeTail(wave, rate, std::min(0.15, t.lengthSec / 3 + 0.01));
+}
+
 } // namespace
 
 double NoteHz(double midi) {
@@ -117,11 +193,11 @@ double NoteHz(double midi) {
 }
 
 Sample MakeKick(const std::string& name, const KickParams& p) {
-    const int rate = kDrumRate;
+    const int rate = p.rate;
     std::vector<double> wave(Samples(p.lengthSec, rate));
     Noise noise(p.seed);
     Biquad clickFilter, dcFilter;
-    clickFilter.HighPass(2500, rate, 0.7);
+    clickFilter.HighPass(std::min(2500.0, 0.3 * rate), rate, 0.7);
     dcFilter.HighPass(24, rate, 0.6);
     for (size_t i = 0; i < wave.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
@@ -133,6 +209,7 @@ Sample MakeKick(const std::string& name, const KickParams& p) {
         wave[i] = dcFilter.Run(std::tanh(p.drive * (body + click)) / std::tanh(p.drive));
     }
     FadeTail(wave, rate, 0.03);
+    ApplyTail(wave, rate, p.tail);
     return Finish(name, std::move(wave), rate, rate, false);
 }
 
@@ -167,27 +244,52 @@ Sample MakeSnare(const std::string& name, const SnareParams& p) {
         wave[i] = std::tanh(1.2 * (body + shaped + room));
     }
     FadeTail(wave, rate, 0.04);
+    ApplyTail(wave, rate, p.tail);
     return Finish(name, std::move(wave), rate, rate, true);
 }
 
 Sample MakeMetal(const std::string& name, const MetalParams& p) {
-    const int rate = kDrumRate;
+    const int rate = p.rate;
     static constexpr std::array<double, 6> kRatios{1.0, 1.4471, 1.6170, 1.9265, 2.5028, 2.6637};
+    static constexpr std::array<double, 5> kPing{1.0, 1.503, 2.017, 2.749, 3.413};
     std::vector<double> wave(Samples(p.lengthSec, rate));
     Noise noise(p.seed);
-    Biquad high1, high2;
+    Biquad high1, high2, split;
     high1.HighPass(p.lowCutHz, rate, 0.7);
     high2.HighPass(p.lowCutHz, rate, 0.7);
+    split.HighPass(std::min(8000.0, 0.4 * rate), rate, 0.7);
+    const double pingDecay = p.decaySec * 1.6;
     for (size_t i = 0; i < wave.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
-        double metal = 0;
-        for (double r : kRatios)
-            metal += std::fmod(t * p.baseHz * r, 1.0) < 0.5 ? 1.0 : -1.0;
-        const double raw = metal / 6 * (1 - p.noiseMix) + noise.Next() * p.noiseMix;
-        const double env = std::exp(-t / p.decaySec) * std::min(1.0, t / 0.0008);
-        wave[i] = high2.Run(high1.Run(raw)) * env;
+        std::array<double, 6> square{};
+        for (size_t k = 0; k < kRatios.size(); ++k)
+            square[k] = std::fmod(t * p.baseHz * kRatios[k], 1.0) < 0.5 ? 1.0 : -1.0;
+        double plain = 0;
+        for (double v : square)
+            plain += v;
+        const double ringed =
+            (square[0] * square[3] + square[1] * square[4] + square[2] * square[5]) / 3;
+        const double metal = plain / 6 * (1 - p.ring) + ringed * p.ring;
+        const double raw = metal * (1 - p.noiseMix) + noise.Next() * p.noiseMix;
+        const double attack = std::min(1.0, t / 0.0008);
+        const double x = high2.Run(high1.Run(raw));
+        const double top = split.Run(x);
+        double v = (x - top) * std::exp(-t / p.decaySec) +
+                   top * std::exp(-t / (p.decaySec * std::max(1.0, p.shimmer)));
+        v *= attack;
+        if (p.pingHz > 0) {
+            double ping = 0;
+            for (size_t k = 0; k < kPing.size(); ++k)
+                if (p.pingHz * kPing[k] < 0.45 * rate)
+                    ping += std::sin(kTwoPi * p.pingHz * kPing[k] * t) /
+                            (1.0 + 0.5 * static_cast<double>(k));
+            v += ping * p.pingLevel * std::exp(-t / pingDecay) * attack;
+        }
+        wave[i] = v;
     }
-    FadeTail(wave, rate, std::min(0.05, p.lengthSec / 4));
+    // The upper band rings long: fade the last third so a cymbal never stops short.
+    FadeTail(wave, rate, p.lengthSec / 3);
+    ApplyTail(wave, rate, p.tail);
     if (p.reversed) {
         std::reverse(wave.begin(), wave.end());
         FadeTail(wave, rate, 0.004);
@@ -199,7 +301,7 @@ Sample MakeMetal(const std::string& name, const MetalParams& p) {
 }
 
 Sample MakeSweep(const std::string& name, const SweepParams& p) {
-    const int rate = kDrumRate;
+    const int rate = p.rate;
     std::vector<double> wave(Samples(p.lengthSec, rate));
     Noise noise(p.seed);
     Biquad band1, band2;
@@ -219,29 +321,36 @@ Sample MakeSweep(const std::string& name, const SweepParams& p) {
 Sample MakeTone(const std::string& name, const ToneParams& p) {
     const int rate = p.rate;
     const std::vector<double>& sine = SineTable();
-    const uint64_t loopLen = std::max<uint64_t>(16, Samples(p.loopSec, rate));
+    // The brightness is updated every kBlock samples; a loop of whole blocks keeps that
+    // update grid, and so the loop, periodic.
+    constexpr uint64_t kBlock = 32;
+    const uint64_t loopLen =
+        std::max<uint64_t>(kBlock, (Samples(p.loopSec, rate) + kBlock / 2) / kBlock * kBlock);
     const double baseHz = NoteHz(p.baseMidi);
     const uint64_t baseCycles = std::max<uint64_t>(
         1, static_cast<uint64_t>(std::llround(baseHz * static_cast<double>(loopLen) / rate)));
     const double actualHz = static_cast<double>(baseCycles) * rate / static_cast<double>(loopLen);
     const double nyquist = 0.45 * rate;
 
-    // Per oscillator, per harmonic: integer phase step in 1/loopLen cycles (exactly periodic).
+    // Per oscillator, per harmonic: a phase step in 1/loopLen cycles. At the note's own pitch
+    // the step is a whole number, so the loop holds whole cycles and is exactly periodic; a
+    // pitch envelope scales the steps only before the loop.
     struct Partial {
-        uint64_t step;
-        uint64_t phase = 0;
+        double step;
+        double phase = 0;
         double amp;    // waveform amplitude of this harmonic
         double hz;     // its frequency
-        double weight; // brightness weight, updated over the head
+        double weight; // brightness weight, updated block by block
     };
     std::vector<Partial> partials;
+    const double topBend = std::pow(2.0, std::max(0.0, p.pitchDropSemis) / 12);
     for (const Osc& o : p.osc) {
         if (o.level <= 0) continue;
         const double cycles = static_cast<double>(baseCycles) * o.ratio +
                               o.beatHz * static_cast<double>(loopLen) / rate;
         const uint64_t n = std::max<uint64_t>(1, static_cast<uint64_t>(std::llround(cycles)));
         const double hz = static_cast<double>(n) * rate / static_cast<double>(loopLen);
-        for (uint64_t k = 1; static_cast<double>(k) * hz < nyquist; ++k) {
+        for (uint64_t k = 1; static_cast<double>(k) * hz * topBend < nyquist; ++k) {
             double amp = 0;
             switch (o.wave) {
             case Wave::kSaw:
@@ -258,12 +367,15 @@ Sample MakeTone(const std::string& name, const ToneParams& p) {
                 break;
             }
             if (amp == 0) continue;
-            partials.push_back(
-                {(k * n) % loopLen, 0, amp * o.level, static_cast<double>(k) * hz, 0});
+            partials.push_back({static_cast<double>((k * n) % loopLen), 0, amp * o.level,
+                                static_cast<double>(k) * hz, 0});
         }
     }
+    // Low-pass brightness with an optional resonant peak at the cutoff.
     const auto weightAt = [&](double cutoff, double hz) {
-        return 1.0 / (1.0 + std::pow(hz / cutoff, p.slope));
+        const double octaves = std::log2(hz / cutoff) / 0.3;
+        return 1.0 / (1.0 + std::pow(hz / cutoff, p.slope)) +
+               p.resonance * 0.5 * std::exp(-octaves * octaves);
     };
 
     const size_t head = Samples(p.lengthSec, rate);
@@ -271,6 +383,7 @@ Sample MakeTone(const std::string& name, const ToneParams& p) {
     std::vector<double> wave(total);
     std::vector<double> envelope(total);
     const size_t fadeFrom = head * 7 / 10;
+    const double loopLength = static_cast<double>(loopLen);
     for (size_t i = 0; i < total; ++i) {
         const double t = static_cast<double>(i) / rate;
         // Envelope terms that must vanish by the head's end for looped tones.
@@ -280,23 +393,30 @@ Sample MakeTone(const std::string& name, const ToneParams& p) {
                          ? 0.0
                          : static_cast<double>(head - i) / static_cast<double>(head - fadeFrom);
         }
-        if (i % 32 == 0) {
+        if (i % kBlock == 0) {
             double cutoff = p.cutoffHz;
             if (p.attackCutoffHz > 0)
                 cutoff +=
                     (p.attackCutoffHz - p.cutoffHz) * std::exp(-t / p.filterDecaySec) * settle;
+            if (p.sweepCycles > 0 && p.sweepOctaves > 0) {
+                const double swing = std::sin(kTwoPi * p.sweepCycles *
+                                              static_cast<double>(i % loopLen) / loopLength);
+                cutoff *= std::pow(2.0, p.sweepOctaves * swing);
+            }
             for (Partial& part : partials)
                 part.weight = weightAt(cutoff, part.hz);
         }
+        const double bend = p.pitchDropSemis * std::exp(-t / p.pitchDecaySec) * settle;
+        const double pitch = std::abs(bend) > 1e-6 ? std::pow(2.0, bend / 12) : 1.0;
         double v = 0;
         for (Partial& part : partials) {
-            const double pos =
-                static_cast<double>(part.phase) / static_cast<double>(loopLen) * kSineSize;
+            const double pos = part.phase / loopLength * kSineSize;
             const size_t idx = static_cast<size_t>(pos);
             const double frac = pos - static_cast<double>(idx);
             v += (sine[idx] + (sine[idx + 1] - sine[idx]) * frac) * part.amp * part.weight;
-            part.phase += part.step;
-            if (part.phase >= loopLen) part.phase -= loopLen;
+            part.phase += pitch == 1.0 ? part.step : part.step * pitch;
+            while (part.phase >= loopLength)
+                part.phase -= loopLength;
         }
         double env;
         if (p.loop) {
@@ -357,6 +477,7 @@ Sample MakeTone(const std::string& name, const ToneParams& p) {
         s.loopEnd = static_cast<uint32_t>(start + loopLen);
     } else {
         FadeTail(wave, rate, 0.02);
+        ApplyTail(wave, rate, p.tail);
         s = Finish(name, std::move(wave), rate, rate * NoteHz(60) / actualHz, false);
     }
     return s;
@@ -377,7 +498,23 @@ Sample MakeBell(const std::string& name, const BellParams& p) {
         wave[i] = v * std::min(1.0, t / 0.002);
     }
     FadeTail(wave, rate, 0.05);
+    ApplyTail(wave, rate, p.tail);
     return Finish(name, std::move(wave), rate, rate * NoteHz(60) / hz, true);
+}
+
+Sample MixDown(const std::string& name, const std::vector<Hit>& hits, size_t length, int rate,
+               uint32_t c2spd, const Tail& tail) {
+    std::vector<double> wave(length, 0.0);
+    for (const Hit& hit : hits) {
+        if (hit.sample == nullptr || hit.sample->c2spd != static_cast<uint32_t>(rate))
+            throw std::runtime_error("mix-down of a sound at another rate: " + name);
+        const std::vector<int16_t>& data = hit.sample->data;
+        for (size_t i = 0; i < data.size() && hit.at + i < length; ++i)
+            wave[hit.at + i] += data[i] / 32768.0 * hit.gain;
+    }
+    FadeTail(wave, rate, 0.004);
+    ApplyTail(wave, rate, tail);
+    return Finish(name, std::move(wave), rate, c2spd, false);
 }
 
 } // namespace content::music

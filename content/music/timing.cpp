@@ -20,8 +20,8 @@ long long RowStartSamples(const Module& module, int position, int row) {
         for (int r = 0; r < rows; ++r) {
             for (int ch = 0; ch < pattern.channels; ++ch) {
                 const Cell& cell = pattern.rows[static_cast<size_t>(r)][static_cast<size_t>(ch)];
-                if (cell.command == 1 && cell.info != 0) speed = cell.info;
-                if (cell.command == 20 && cell.info >= 0x20) tempo = cell.info;
+                if (cell.command == kCmdSpeed && cell.info != 0) speed = cell.info;
+                if (cell.command == kCmdTempo && cell.info >= 0x20) tempo = cell.info;
             }
             samples += static_cast<long long>(speed) * (kMixRate * 5 / 2 / tempo);
         }

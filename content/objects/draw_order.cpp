@@ -64,6 +64,38 @@ std::unordered_map<uint64_t, int> DepthPrecedence(const Mesh& mesh,
     return weight;
 }
 
+void OrderForDrawing(Mesh& mesh, const std::vector<PreviewView>& views,
+                     const std::function<double(const Mesh&, const Face&)>& key) {
+    const size_t n = mesh.Faces.size();
+    std::vector<std::vector<std::pair<size_t, int>>> covers(n);
+    std::vector<long> before(n, 0); // pixels of faces still to place that this face covers
+    for (const auto& [pair, weight] : DepthPrecedence(mesh, views)) {
+        const size_t a = size_t(pair >> 32), b = size_t(pair & 0xFFFFFFFFu);
+        covers[a].emplace_back(b, weight);
+        before[b] += weight;
+    }
+    std::vector<double> keys(n);
+    for (size_t i = 0; i < n; ++i)
+        keys[i] = key(mesh, mesh.Faces[i]);
+    std::vector<char> placed(n, 0);
+    std::vector<Face> ordered;
+    ordered.reserve(n);
+    for (size_t k = 0; k < n; ++k) {
+        size_t best = n;
+        for (size_t i = 0; i < n; ++i) {
+            if (placed[i]) continue;
+            if (best == n || before[i] < before[best] ||
+                (before[i] == before[best] && keys[i] < keys[best]))
+                best = i;
+        }
+        placed[best] = 1;
+        ordered.push_back(mesh.Faces[best]);
+        for (const auto& [covered, weight] : covers[best])
+            before[covered] -= weight;
+    }
+    mesh.Faces = ordered;
+}
+
 double PaintersErrorRate(const ObjectFile& object, int scale,
                          const std::vector<PreviewView>& views) {
     std::vector<Vec3> positions;

@@ -26,6 +26,13 @@ void RasteriseFaces(const std::vector<Vec3>& positions, const std::vector<Face>&
 std::unordered_map<uint64_t, int> DepthPrecedence(const Mesh& mesh,
                                                   const std::vector<PreviewView>& views);
 
+// Puts Mesh's faces in drawing order: each face after the faces it covers in some of Views
+// (DepthPrecedence), and wherever that leaves a choice, in ascending Key, so that an object
+// that the show builds up face by face grows in the order Key gives. Where the views disagree
+// (a cycle), the face that the fewest pixels want drawn later goes first.
+void OrderForDrawing(Mesh& mesh, const std::vector<PreviewView>& views,
+                     const std::function<double(const Mesh&, const Face&)>& key);
+
 // The fraction (0..1) of the object's pixels, summed over Views, where drawing its faces in file
 // order (faces turned away and the last face left out, as the show draws them) shows another
 // face than the one nearest the viewer.

@@ -1,20 +1,29 @@
-// The mask: a thin carved shell of a face, with eye and mouth holes, cut from a height map.
+// The mask: a carved shell of a face wrapped round the curve of a head: a domed forehead over
+// heavy brows, almond eye holes, a long nose that stands out, cheekbones, lips round the mouth
+// hole and a chin narrower than the brow.
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
 
+#include "content/objects/draw_order.h"
 #include "content/objects/models.h"
+#include "content/objects/o3d_file.h"
 
 namespace content {
 namespace {
 
-// The mask is modelled facing the viewer: x right, y down, z towards the viewer, in pixels.
-constexpr double HalfWidth = 48;
-constexpr double Top = -42;
-constexpr double Bottom = 40;
-constexpr double Cell = 4;        // grid spacing of the height map
-constexpr double Thickness = 3.5; // shell thickness
+// The face is modelled looking at the viewer: x right, y down, z towards the viewer, in pixels.
+// Its surface is laid out on a flat chart (u across, y down) and wrapped round an elliptic
+// cylinder, so that the sides turn back like a head's; u is CurveA times the angle round the
+// cylinder, which near the middle is about x.
+constexpr double Top = -50;
+constexpr double Bottom = 50;
+constexpr double MaxHalfWidth = 37.5;
+constexpr double CurveA = 39;      // half-width of the cylinder's cross-section
+constexpr double CurveC = 52;      // its depth: the cheeks' rims turn back 37 pixels
+constexpr double Thickness = 3;    // of the shell where the face has no relief
+constexpr double BackRelief = 0.5; // the share of the raised relief the inside follows
 
 double Sqr(double v) {
     return v * v;
@@ -23,56 +32,121 @@ double Bump(double x, double y, double cx, double cy, double rx, double ry) {
     return std::exp(-(Sqr((x - cx) / rx) + Sqr((y - cy) / ry)));
 }
 
-// The mask's outline and holes, each a function that is > 0 in the material: an oval
-// narrowing to the chin, almond eyes tilted up at the outer corners, a wide mouth.
-double FaceShape(double x, double y) {
+// Half the face's width at row Y as seen from the front: a rounded crown and forehead, widest at
+// the cheekbones, narrowing through the jaw to the chin.
+double HalfWidth(double y) {
     const double v = (y - (Top + Bottom) / 2) / ((Bottom - Top) / 2);
-    const double halfWidth = HalfWidth * (v > 0 ? 1 - 0.32 * v * v : 1 - 0.12 * v * v);
-    return 1 - Sqr(x / halfWidth) - Sqr(v);
-}
-double EyeShape(double x, double y) {
-    const double ex = std::abs(x) - 17, ey = y + 7 + 0.18 * (std::abs(x) - 17);
-    return 0.5 * (Sqr(ex / 10) + Sqr(ey / 5) - 1);
-}
-double MouthShape(double x, double y) {
-    return 0.5 * (Sqr(x / 13) + Sqr((y - 21 + 0.012 * x * x) / 4.2) - 1);
-}
-double Material(double x, double y) {
-    return std::min({FaceShape(x, y), EyeShape(x, y), MouthShape(x, y)});
+    if (std::abs(v) >= 1) return 0;
+    if (v < 0) return MaxHalfWidth * std::pow(1 - std::pow(-v, 2.4), 1 / 2.4);
+    return MaxHalfWidth * std::sqrt(1 - v * v) * (1 - 0.45 * v * v);
 }
 
-// Height of the front surface above the base plane.
-double Height(double x, double y) {
-    const double v = (y - (Top + Bottom) / 2) / ((Bottom - Top) / 2);
-    const double dome = 13 * (1 - 0.55 * Sqr(x / HalfWidth) - 0.35 * Sqr(v));
+// The x seen from the front of the chart's column U.
+double ProjectedX(double u) {
+    return CurveA * std::sin(u / CurveA);
+}
+
+// The outline and the holes on the chart, each > 0 in the material: the face's outline, almond
+// eyes whose outer corners rise a little, a wide mouth.
+double FaceShape(double u, double y) {
+    const double w = HalfWidth(y);
+    if (w <= 0) return -1;
+    return CurveA * std::asin(std::min(1.0, w / CurveA)) - std::abs(u);
+}
+double EyeShape(double u, double y) {
+    const double ex = std::abs(ProjectedX(u)) - 15, ey = y + 9 + 0.15 * ex;
+    return Sqr(ex / 12) + std::pow(std::abs(ey) / 6.5, 1.4) - 1;
+}
+double MouthShape(double u, double y) {
+    const double x = ProjectedX(u);
+    return Sqr(x / 10.5) + Sqr((y - 26.5 + 0.01 * x * x) / 3.2) - 1;
+}
+double Material(double u, double y) {
+    return std::min({FaceShape(u, y), EyeShape(u, y), MouthShape(u, y)});
+}
+
+// How far the face stands out of the cylinder at (X, Y), X as seen from the front.
+double Relief(double x, double y) {
     const double ax = std::abs(x);
-    // The nose rises from between the brows to a rounded tip above the mouth.
-    const double along = std::clamp((y + 12) / 24, 0.0, 1.0);
-    const double nose = (y < 14 ? 11 * std::pow(along, 1.3) : 11 * std::exp(-Sqr((y - 14) / 3))) *
-                        std::exp(-Sqr(x / (3.5 + 3.5 * along))) * (y > -14 ? 1 : 0);
-    const double brows = 4.5 * Bump(ax, y, 17, -16, 12, 3.5);
-    const double sockets = -3.5 * Bump(ax, y, 17, -7, 11, 6);
-    const double cheeks = 4 * Bump(ax, y, 24, 9, 10, 8);
-    const double lips = 3 * Bump(x, y, 0, 21, 14, 5);
-    const double chin = 3.5 * Bump(x, y, 0, 34, 10, 5);
-    const double forehead = 2.5 * Bump(x, y, 0, -30, 20, 8);
-    return dome + nose + brows + sockets + cheeks + lips + chin + forehead;
+    // The nose: a ridge from between the brows to a tip 24 pixels high above the upper lip,
+    // widening on the way, with its wings beside the tip.
+    const double along = std::clamp((y + 16) / 28, 0.0, 1.0);
+    double ridge = 3 + 21 * std::pow(along, 1.3);
+    if (y > 12) ridge = 24 * std::exp(-Sqr((y - 12) / 3.2));
+    if (y < -16) ridge = 3 * std::exp(-Sqr((y + 16) / 4));
+    const double across = std::max(0.0, 1 - ax / (3.5 + 4.5 * along));
+    const double nose = ridge * across * across * (3 - 2 * across);
+    const double wings = 4.5 * Bump(ax, y, 6.5, 11, 3.5, 3);
+    const double brows = 4 * Bump(ax, y, 14, -19, 10, 3.5) + 2 * Bump(x, y, 0, -17, 5, 3);
+    const double sockets = -3 * Bump(ax, y, 15, -9, 10, 6);
+    const double cheekbones = 3 * Bump(ax, y, 23, 0, 9, 6);
+    const double hollows = -2 * Bump(ax, y, 20, 20, 7, 7);
+    const double lips = 3.5 * Bump(x, y, 0, 22.5, 10, 2.5) + 3.5 * Bump(x, y, 0, 31, 8, 3);
+    const double chin = 5 * Bump(x, y, 0, 42, 10, 6);
+    const double forehead = 3 * Bump(x, y, 0, -33, 20, 10);
+    return nose + wings + brows + sockets + cheekbones + hollows + lips + chin + forehead;
 }
 
-} // namespace
+// The cylinder's point at chart position (U, Y), the forehead and the chin leaning back a
+// little, and its outward normal.
+Vec3 Base(double u, double y) {
+    const double angle = u / CurveA;
+    return {CurveA * std::sin(angle), y, CurveC * (std::cos(angle) - 1) - 0.007 * Sqr(y - 4)};
+}
+Vec3 BaseNormal(double u, double y) {
+    constexpr double Step = 0.01;
+    const Vec3 acrossStep = Base(u + Step, y) - Base(u - Step, y);
+    const Vec3 downStep = Base(u, y + Step) - Base(u, y - Step);
+    return Normalised(Cross(acrossStep, downStep));
+}
+// The mask's outside and inside at chart position (U, Y).
+Vec3 FrontAt(double u, double y) {
+    return Base(u, y) + BaseNormal(u, y) * Relief(ProjectedX(u), y);
+}
+Vec3 BackAt(double u, double y) {
+    const double relief = Relief(ProjectedX(u), y);
+    return Base(u, y) + BaseNormal(u, y) * (std::min(relief, BackRelief * relief) - Thickness);
+}
 
-Mesh ModelMask() {
-    const int columns = static_cast<int>(2 * HalfWidth / Cell) + 2;
-    const int rows = static_cast<int>((Bottom - Top) / Cell) + 2;
-    const double x0 = -Cell * columns / 2, y0 = (Top + Bottom) / 2 - Cell * rows / 2;
-    auto inside = [&](int i, int j) {
-        if (i < 0 || j < 0 || i >= columns || j >= rows) return false;
-        return Material(x0 + (i + 0.5) * Cell, y0 + (j + 0.5) * Cell) > 0;
-    };
+// Grid lines from From to To, Step(c) apart at c.
+std::vector<double> GridLines(double from, double to, double (*step)(double)) {
+    std::vector<double> lines;
+    for (double c = from; c < to + 1e-9; c += step(c))
+        lines.push_back(c);
+    return lines;
+}
+// Across, the lines lie symmetrically about the middle (the nose's ridge is one), 3 pixels
+// apart over the nose and eyes, wider towards the sides.
+std::vector<double> ColumnLines() {
+    const std::vector<double> half =
+        GridLines(0, 54, [](double u) { return 3 + 1.5 * std::clamp((u - 12) / 30, 0.0, 1.0); });
+    std::vector<double> lines;
+    for (auto it = half.rbegin(); it != half.rend(); ++it)
+        if (*it > 0) lines.push_back(-*it);
+    lines.insert(lines.end(), half.begin(), half.end());
+    return lines;
+}
+// Down, 3.2 pixels apart from the brows to the lips, 4 on the forehead and the chin.
+std::vector<double> RowLines() {
+    return GridLines(Top - 4, Bottom + 4, [](double y) { return y > -24 && y < 36 ? 3.2 : 4.0; });
+}
+
+// The front surface on the chart: a grid of cells in the material, triangulated symmetrically
+// about the middle, with every outline (the rim, the eyes, the mouth) laid onto the smooth
+// curve of its shape. Returns the surface (Z = 0) and its outline edges, each running with the
+// material on its right seen from the front.
+struct Chart {
+    Mesh Surface;
+    std::vector<std::pair<int, int>> Outline;
+};
+Chart LayOutChart() {
+    const std::vector<double> us = ColumnLines(), ys = RowLines();
+    const int columns = static_cast<int>(us.size()) - 1, rows = static_cast<int>(ys.size()) - 1;
     std::vector<char> filled(static_cast<size_t>(columns * rows));
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < columns; ++i)
-            filled[size_t(j * columns + i)] = inside(i, j);
+            filled[size_t(j * columns + i)] = Material((us[size_t(i)] + us[size_t(i + 1)]) / 2,
+                                                       (ys[size_t(j)] + ys[size_t(j + 1)]) / 2) > 0;
     auto cell = [&](int i, int j) {
         return i >= 0 && j >= 0 && i < columns && j < rows && filled[size_t(j * columns + i)];
     };
@@ -90,32 +164,34 @@ Mesh ModelMask() {
                 }
             }
     }
-    // The front surface: one quad per filled cell, corners shared.
-    Mesh front;
+    Chart chart;
+    Mesh& front = chart.Surface;
     std::map<std::pair<int, int>, int> corners;
     auto corner = [&](int i, int j) {
         auto [it, added] = corners.emplace(std::pair{i, j}, 0);
-        if (added) it->second = AddVertex(front, {x0 + i * Cell, y0 + j * Cell, 0});
+        if (added) it->second = AddVertex(front, {us[size_t(i)], ys[size_t(j)], 0});
         return it->second;
     };
+    // One quad per cell; left of the middle the diagonal is mirrored.
     for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < columns; ++i)
-            if (cell(i, j))
-                AddQuad(front, corner(i, j), corner(i + 1, j), corner(i + 1, j + 1),
-                        corner(i, j + 1));
-    // Outline corners move onto the smooth outline, so the rims are curves, not steps.
+        for (int i = 0; i < columns; ++i) {
+            if (!cell(i, j)) continue;
+            const int a = corner(i, j), b = corner(i + 1, j), c = corner(i + 1, j + 1),
+                      d = corner(i, j + 1);
+            if (us[size_t(i)] + us[size_t(i + 1)] < 0)
+                AddQuad(front, b, c, d, a);
+            else
+                AddQuad(front, a, b, c, d);
+        }
     std::map<std::pair<int, int>, int> edges;
     for (const Face& f : front.Faces)
         for (int k = 0; k < 3; ++k)
             ++edges[{f[size_t(k)], f[size_t((k + 1) % 3)]}];
-    std::vector<std::pair<int, int>> outline;
+    std::vector<std::pair<int, int>>& outline = chart.Outline;
     for (const auto& [edge, count] : edges)
         if (!edges.count({edge.second, edge.first})) outline.push_back(edge);
-    // Each outline loop (the rim, the eyes, the mouth) is laid onto the smooth outline:
-    // every corner moves along the ray from the loop's middle to where the material ends,
-    // and the corners are then evened out along the loop by angle.
-    // A cell with three corners on the outline is split along its other diagonal, so that
-    // no triangle lies along the outline (it would flatten to a line once laid onto it).
+    // A cell with three corners on the outline is split along its other diagonal, so that no
+    // triangle lies along the outline (it would flatten to a line once laid onto it).
     std::vector<char> onOutline(front.Vertices.size());
     for (const auto& [a, b] : outline)
         onOutline[size_t(a)] = onOutline[size_t(b)] = 1;
@@ -130,6 +206,9 @@ Mesh ModelMask() {
             front.Faces[i + 1] = {b, c, d};
         }
     }
+    // Each outline loop is laid onto its smooth curve: every corner moves along the ray from the
+    // loop's middle to where the material ends, and the corners are evened out along the loop
+    // by angle.
     const std::vector<Vec3> gridPositions = front.Vertices;
     std::map<int, int> next;
     for (const auto& [a, b] : outline)
@@ -153,17 +232,23 @@ Mesh ModelMask() {
         if (MouthShape(middle.X, middle.Y) < 0) shape = MouthShape;
         const bool hole = shape != FaceShape;
         auto edgeAt = [&](double angle) {
-            // Bisection along the ray for the point where the material begins or ends.
+            // The first point along the ray where the material begins (or, for the rim, ends):
+            // steps outwards, then bisection.
             const Vec2 d{std::cos(angle), std::sin(angle)};
-            double inner = 0, outer = 80;
-            for (int step = 0; step < 40; ++step) {
+            auto crossed = [&](double r) {
+                return (shape(middle.X + d.X * r, middle.Y + d.Y * r) > 0) == hole;
+            };
+            double inner = 0, outer = 0.5;
+            while (!crossed(outer) && outer < 80)
+                inner = outer, outer += 0.5;
+            for (int step = 0; step < 30; ++step) {
                 const double mid = (inner + outer) / 2;
-                const bool inMaterial = shape(middle.X + d.X * mid, middle.Y + d.Y * mid) > 0;
-                (inMaterial == hole ? outer : inner) = mid;
+                (crossed(mid) ? outer : inner) = mid;
             }
             const double r = (inner + outer) / 2;
             return Vec2{middle.X + d.X * r, middle.Y + d.Y * r};
         };
+        // The curve, sampled finely by angle from the middle, and its length up to each sample.
         std::vector<double> angles;
         for (int v : loop) {
             const Vec3 p = front.Vertices[size_t(v)];
@@ -178,24 +263,54 @@ Mesh ModelMask() {
         }
         const double turn = angles.back() - angles.front() +
                             std::remainder(angles.front() - angles.back(), 2 * M_PI);
-        for (int pass = 0; pass < 6; ++pass) {
-            std::vector<double> smooth = angles;
-            const size_t n = angles.size();
+        constexpr int Samples = 720;
+        std::vector<double> lengths{0};
+        Vec2 last = edgeAt(angles.front());
+        for (int k = 1; k <= Samples; ++k) {
+            const Vec2 p = edgeAt(angles.front() + turn * k / Samples);
+            lengths.push_back(lengths.back() + std::hypot(p.X - last.X, p.Y - last.Y));
+            last = p;
+        }
+        const double perimeter = lengths.back();
+        // Angle (unwrapped, from the first corner's) to length along the curve, and back.
+        auto lengthAt = [&](double angle) {
+            const double t = (angle - angles.front()) / turn * Samples;
+            const double whole = std::floor(t / Samples);
+            const double k = std::clamp(t - whole * Samples, 0.0, double(Samples));
+            const size_t i = std::min(size_t(k), size_t(Samples - 1));
+            return whole * perimeter + lengths[i] + (k - double(i)) * (lengths[i + 1] - lengths[i]);
+        };
+        auto angleAt = [&](double length) {
+            const double whole = std::floor(length / perimeter);
+            const double l = std::clamp(length - whole * perimeter, 0.0, perimeter);
+            const auto above = std::upper_bound(lengths.begin() + 1, lengths.end(), l);
+            const size_t j = std::min(size_t(above - lengths.begin()) - 1, size_t(Samples - 1));
+            const double f = (l - lengths[j]) / std::max(1e-9, lengths[j + 1] - lengths[j]);
+            return angles.front() + turn * (whole + (double(j) + f) / Samples);
+        };
+        // The corners keep their order and are evened out along the curve's length, so that no
+        // two crowd together where the curve passes close to the middle.
+        std::vector<double> along;
+        for (double angle : angles)
+            along.push_back(lengthAt(angle));
+        for (int pass = 0; pass < 8; ++pass) {
+            std::vector<double> smooth = along;
+            const size_t n = along.size();
             for (size_t i = 0; i < n; ++i) {
-                const double before = i == 0 ? angles[n - 1] - turn : angles[i - 1];
-                const double after = i + 1 == n ? angles[0] + turn : angles[i + 1];
-                smooth[i] = 0.5 * angles[i] + 0.25 * (before + after);
+                const double before = i == 0 ? along[n - 1] - perimeter : along[i - 1];
+                const double after = i + 1 == n ? along[0] + perimeter : along[i + 1];
+                smooth[i] = 0.5 * along[i] + 0.25 * (before + after);
             }
-            angles = smooth;
+            along = smooth;
         }
         for (size_t i = 0; i < loop.size(); ++i) {
-            const Vec2 p = edgeAt(angles[i]);
+            const Vec2 p = edgeAt(angleAt(along[i]));
             front.Vertices[size_t(loop[i])].X = p.X;
             front.Vertices[size_t(loop[i])].Y = p.Y;
         }
     }
-    // Where a small hole's corners moved so far that a cell folds over, they go back
-    // halfway to the grid, until no face of the surface is turned over.
+    // Where a small hole's corners moved so far that a cell folds over, they go back halfway
+    // to the grid, until no face of the chart is turned over.
     for (int pass = 0; pass < 12; ++pass) {
         bool folded = false;
         for (const Face& f : front.Faces) {
@@ -208,39 +323,94 @@ Mesh ModelMask() {
         }
         if (!folded) break;
     }
-    for (Vec3& p : front.Vertices)
-        p.Z = Height(p.X, p.Y);
     for (const Face& f : front.Faces)
-        if (FaceNormal(front, f).Z <= 0) throw std::logic_error("mask surface folds over");
+        if (FaceNormal(front, f).Z <= 0) throw std::logic_error("mask chart folds over");
+    return chart;
+}
 
-    // The shell: the back surface a thickness behind, walls round every outline.
-    const int n = static_cast<int>(front.Vertices.size());
-    Mesh mask = front;
-    for (int i = 0; i < n; ++i) {
-        Vec3 v = front.Vertices[size_t(i)];
-        v.Z -= Thickness;
-        AddVertex(mask, v);
+// Where a point lies once stored in the file and loaded with the scenes' scale.
+constexpr int FileScale = 121;
+Vec3 Loaded(Vec3 p) {
+    auto loaded = [](double v) {
+        return double(
+            LoadedCoordinate(static_cast<int>(std::lround(v * 256 / FileScale)), FileScale));
+    };
+    return {loaded(p.X), loaded(p.Y), loaded(p.Z)};
+}
+
+// Once loaded, the corners lie on whole pixels, and a thin triangle whose corners land on one
+// line would have no normal. Such a triangle's widest corner moves away from the side opposite
+// it, a fifth of a pixel at a time, until every triangle keeps an area on the pixel grid.
+void KeepAreasOnThePixelGrid(Mesh& mesh) {
+    for (int pass = 0; pass < 50; ++pass) {
+        bool moved = false;
+        for (const Face& f : mesh.Faces) {
+            const Vec3 a = Loaded(mesh.Vertices[size_t(f[0])]),
+                       b = Loaded(mesh.Vertices[size_t(f[1])]),
+                       c = Loaded(mesh.Vertices[size_t(f[2])]);
+            if (Length(Cross(b - a, c - a)) > 0) continue;
+            size_t widest = 0;
+            double widestCos = 2;
+            for (size_t k = 0; k < 3; ++k) {
+                const Vec3 p = mesh.Vertices[size_t(f[k])],
+                           q = mesh.Vertices[size_t(f[(k + 1) % 3])],
+                           r = mesh.Vertices[size_t(f[(k + 2) % 3])];
+                const double cosine = Dot(Normalised(q - p), Normalised(r - p));
+                if (cosine < widestCos) widestCos = cosine, widest = k;
+            }
+            Vec3& p = mesh.Vertices[size_t(f[widest])];
+            const Vec3 q = mesh.Vertices[size_t(f[(widest + 1) % 3])],
+                       r = mesh.Vertices[size_t(f[(widest + 2) % 3])];
+            const Vec3 side = Normalised(r - q);
+            Vec3 away = (p - q) - side * Dot(p - q, side);
+            if (Length(away) < 1e-6) away = Cross(side, {1, 0, 0}); // on the side: any way off
+            p = p + Normalised(away) * 0.2;
+            moved = true;
+        }
+        if (!moved) return;
     }
-    for (const Face& f : front.Faces)
+    throw std::logic_error("mask triangles flatten on the pixel grid");
+}
+
+} // namespace
+
+Mesh ModelMask() {
+    const Chart chart = LayOutChart();
+    // The shell: the chart wrapped into the outside and, a thickness within, the inside, with
+    // walls round every outline.
+    const int n = static_cast<int>(chart.Surface.Vertices.size());
+    Mesh mask;
+    for (const Vec3& p : chart.Surface.Vertices)
+        AddVertex(mask, FrontAt(p.X, p.Y));
+    for (const Vec3& p : chart.Surface.Vertices)
+        AddVertex(mask, BackAt(p.X, p.Y));
+    for (const Face& f : chart.Surface.Faces) {
+        AddTriangle(mask, f[0], f[1], f[2]);
+        const Vec3 c = FaceCentre(chart.Surface, f);
+        if (Dot(FaceNormal(mask, mask.Faces.back()), BaseNormal(c.X, c.Y)) <= 0)
+            throw std::logic_error("mask surface folds over");
+    }
+    for (const Face& f : chart.Surface.Faces)
         AddTriangle(mask, f[0] + n, f[2] + n, f[1] + n);
-    for (const auto& [a, b] : outline)
+    for (const auto& [a, b] : chart.Outline)
         AddQuad(mask, b, a, a + n, b + n);
 
-    // Drawing order: by the height of the front surface over each face, so the rim comes
-    // first and the nose last (and the build-up of the scene grows from the rim inwards);
-    // the back faces, never seen, are spread evenly among them.
-    SortFaces(mask, [](const Mesh& m, const Face& f) {
-        const Vec3 c = FaceCentre(m, f);
-        return Height(c.X, c.Y);
-    });
-    // The show never draws the last face: give it a face of the back.
-    MoveFaceLast(mask, SmallestFace(mask, [](const Mesh& m, const Face& f) {
-                     return FaceNormal(m, f).Z < 0;
-                 }));
-    // Into the file's axes: looking along +x, +y up, width along z.
+    // Into the file's axes: looking along +x, +y up, width along z; and turned about y by the
+    // 0.10 radian that the scenes' AngleY of 4.61 falls short of a quarter turn back, so that the
+    // mask looks straight at the viewer in the middle of its swing, not 6 degrees aside.
     const Mat3 toFile{{0, 0, 1, 0, -1, 0, 1, 0, 0}};
-    mask = Transformed(mask, toFile);
+    mask = Transformed(mask, RotationY(3 * M_PI / 2 - 4.61) * toFile);
     Centre(mask);
+    KeepAreasOnThePixelGrid(mask);
+    // Drawing order: what lies behind first wherever the hanging mask's swing shows one face
+    // over another (the inside before the outside, the cheeks before the nose), and otherwise
+    // from the top down, so that the scenes' build-up draws the mask from the brow to the chin.
+    OrderForDrawing(mask, HangingMaskViews(4),
+                    [](const Mesh& m, const Face& f) { return -FaceCentre(m, f).Y; });
+    // The show never draws the last face: give it a face of the inside, never seen.
+    MoveFaceLast(mask, SmallestFace(mask, [](const Mesh& m, const Face& f) {
+                     return Normalised(FaceNormal(m, f)).X < -0.9;
+                 }));
     return mask;
 }
 

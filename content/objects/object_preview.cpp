@@ -14,6 +14,16 @@ std::vector<PreviewView> TurningViews(int step) {
     return views;
 }
 
+std::vector<PreviewView> HangingMaskViews(int step) {
+    std::vector<PreviewView> views;
+    for (int f = 0; f < 628; f += step) {
+        const int sine = static_cast<int>(std::lround(256 * std::sin(f / 100.0)));
+        const int cosine = static_cast<int>(std::lround(256 * std::cos(f / 100.0)));
+        views.push_back({cosine / 3, 461 + sine / 3, 314, 76, 120});
+    }
+    return views;
+}
+
 void DrawObjectPreview(RgbImage& image, int left, int top, const ObjectFile& object, int scale,
                        const PreviewView& view, std::array<int, 3> tint) {
     const auto loaded = LoadedVertices(object, scale);

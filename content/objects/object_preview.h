@@ -22,6 +22,10 @@ struct PreviewView {
 // The views of the main part's turning objects: AngleX f, AngleY 2f, AngleZ 3f (mod 628) for
 // the frames f = 0, Step, 2 Step, ... below 628 (after that the turn repeats), centred.
 std::vector<PreviewView> TurningViews(int step);
+// The views of the opening's hanging mask: at frame f the scenes set AngleZ 314, AngleY
+// 461 + 256 sin(f / 100) div 3 and AngleX 256 cos(f / 100) div 3 (the sine table rounded),
+// centred on (76, 120); for the frames f = 0, Step, 2 Step, ... below 628.
+std::vector<PreviewView> HangingMaskViews(int step);
 
 // Draws Object (loaded with Scale) into the 320 x 200 panel of Image whose top-left corner is
 // (Left, Top): turned about x, then y, then z, projected in parallel (screen x right, y down,

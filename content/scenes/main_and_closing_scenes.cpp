@@ -5,15 +5,64 @@
 #include <cmath>
 
 #include "assets/font.h"
-#include "assets/vesa_text.h"
+#include "base/random.h"
 #include "base/tables.h"
 #include "content/scenes/stage.h"
+#include "effects/blur_zoom.h"
+#include "effects/palette_effects.h"
+#include "effects/ripple_scroll.h"
 #include "effects/rotozoom.h"
 #include "engine3d/renderer.h"
 #include "graphics/palette.h"
 #include "graphics/vesa.h"
+#include "show/closing/credits_drawing.h"
 
 namespace content {
+
+void SetUpGreetsScene(FontRecord& font) {
+    LoadStageFont(font, "qim.fnt", 0);
+    for (int i = 0; i < 64; ++i) {
+        const auto v = static_cast<uint8_t>(2 * i);
+        FadeTo[static_cast<size_t>(i)] = {v, v, v};
+        FadeFrom[static_cast<size_t>(i)] = {v, 0, 0};
+        SetColor(static_cast<uint8_t>(i), v, v, static_cast<uint8_t>(i));
+    }
+    ClearPage(Page1);
+    ClearPage(Page3);
+    ClearPage(Page2);
+}
+
+void DrawGreetsFrame(const FontRecord& font, const std::string& word, uint16_t frameCount,
+                     uint8_t level) {
+    if (!word.empty())
+        DrawText(static_cast<int16_t>(160 - TextWidth(word, font) / 2), 90, word, font, Page1, true,
+                 0);
+    RippleCopy(frameCount, Page1, Page2);
+    CrossFadePalette(level);
+    CopyPage(Page2, Screen);
+    BlurPage(Page2);
+    ZoomPage(Page2, Page1, 120, 160, 100);
+}
+
+void SetUpScatteredWords(const FontRecord& font) {
+    RandomSeed = 10;
+    SetFontPalette(font, 32, 1.0);
+}
+
+void DrawScatteredWordsPass(const FontRecord& font, const std::vector<std::string>& pool) {
+    ClearPage(Page3);
+    Random(130);
+    const auto x = static_cast<int16_t>(Random(319));
+    const auto y = static_cast<int16_t>(Random(169) + 2);
+    const uint16_t k = Random(static_cast<uint16_t>(pool.size()));
+    // The show draws unclipped; the stage clips, so that a long word at the right edge cannot run
+    // past the page.
+    DrawText(x, y, pool[k], font, Page1, true, 0);
+    DiagonalBlurPage(Page1);
+    CopyPage(Page1, Screen);
+    ZoomPage(Page1, Page2, 120, 160, 100);
+    CopyPage(Page2, Page1);
+}
 
 void SetUpObjectsScene() {
     ClearPage(Page1);
@@ -46,7 +95,7 @@ void DrawObjectsFrame(Object3D& object, uint32_t frameCount, bool mode8) {
     CopyPage(Page1, Screen);
 }
 
-void DrawCreditsFrame(const std::vector<std::string>& lines, uint16_t scrollPos) {
+void DrawCreditsFrame(uint16_t scrollPos) {
     FontRecord font;
     LoadStageFont(font, "qim.fnt", 239);
     InitVesa();
@@ -56,13 +105,15 @@ void DrawCreditsFrame(const std::vector<std::string>& lines, uint16_t scrollPos)
     if (scrollPos < 127) SetPaletteTone(240, 0, static_cast<uint8_t>(scrollPos / 2), 0);
     const int colourPos = std::min<int>(scrollPos, 254);
     if (colourPos > 127) SetPaletteTone(240, static_cast<uint8_t>(2 * (colourPos - 128)), 63, 0);
-    const int lastLine = scrollPos / 45;
-    const int firstLine = scrollPos < 520 ? 1 : std::max(1, (scrollPos - 520) / 45);
-    for (int n = firstLine; n <= lastLine && n <= static_cast<int>(lines.size()); ++n) {
-        const std::string& text = lines[static_cast<size_t>(n - 1)];
-        VesaDrawTextRows(static_cast<int16_t>(530 - TextWidth(text, font) / 2),
-                         static_cast<int16_t>(45 * n + 480 - scrollPos), text, font, true);
-    }
+    DrawCreditLines(scrollPos, font);
+}
+
+void DrawClosingTitle() {
+    FontRecord font;
+    LoadStageFont(font, "qim.fnt", 239);
+    InitVesa();
+    SetFontPalette(font, 16, 1.0);
+    DrawTitleLines(font);
 }
 
 } // namespace content

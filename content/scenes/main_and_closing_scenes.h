@@ -6,9 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "assets/font.h"
 #include "engine3d/object3d.h"
 
 namespace content {
+
+// Main scene 3's set-up: the main font (colour base 0), the grey and red ramps the music's pulse
+// blends between, the scene's own colours 0..63, the pages cleared.
+void SetUpGreetsScene(FontRecord& font);
+// One frame of main scene 3: Word drawn centred at row 90 (none when empty), rippled into Page2,
+// the colours blended at the volume meter's Level (0 silent .. 63 loud), shown on the Screen,
+// then blurred and zoomed back into Page1 to leave the glowing trail.
+void DrawGreetsFrame(const FontRecord& font, const std::string& word, uint16_t frameCount,
+                     uint8_t level);
+
+// Main scene 7's set-up: the random generator restarted as the scene does, the font's own colours
+// 0..32.
+void SetUpScatteredWords(const FontRecord& font);
+// One pass of main scene 7 (every pass from position 45 on draws a word): a word of Pool at a
+// random place, then the smear and zoom that stretch the words into streaks; shown on the Screen.
+void DrawScatteredWordsPass(const FontRecord& font, const std::vector<std::string>& pool);
 
 // Main scene 8's set-up: the abstract environment map in Page3 with its warm and cool banks,
 // the water tile in Page2 (tinted as after one of the scene's random re-tints), the Gouraud
@@ -20,8 +37,10 @@ void SetUpObjectsScene();
 void DrawObjectsFrame(Object3D& object, uint32_t frameCount, bool mode8);
 
 // The closing part on the 640 x 480 screen at credits scroll position ScrollPos (the picture
-// in full colour once ScrollPos passes 254): the picture, then every credit line the pass
-// draws. Lines are the credit table, line n showing Lines[n - 1].
-void DrawCreditsFrame(const std::vector<std::string>& lines, uint16_t scrollPos);
+// in full colour once ScrollPos passes 254): the picture, then the show's credit lines that the
+// pass draws.
+void DrawCreditsFrame(uint16_t scrollPos);
+// The closing part's title page, its colours fully in.
+void DrawClosingTitle();
 
 } // namespace content

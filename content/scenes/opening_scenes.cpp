@@ -4,11 +4,13 @@
 #include <memory>
 
 #include "assets/font.h"
+#include "base/numbers.h"
 #include "base/tables.h"
 #include "content/scenes/stage.h"
 #include "effects/blur_zoom.h"
 #include "effects/ripple_scroll.h"
 #include "engine3d/renderer.h"
+#include "engine3d/triangles.h"
 #include "graphics/palette.h"
 
 namespace content {
@@ -32,6 +34,21 @@ void SetUpTitleScroll() {
 void DrawTitleScrollFrame(int16_t scroll) {
     ScrollPair(Page3, scroll);
     CopyPageBlock(Page3, Screen, 5200, 13000);
+}
+
+void SetUpLogoScene(FontRecord& font) {
+    ClearPage(Page1);
+    ClearPage(Page3);
+    LoadStageFont(font, "font4.fnt", 64);
+    LoadStagePicture(Page3, "zembre.pcx", 64, 0);
+    SetFontPalette(font, 16, 1.0);
+}
+
+void DrawLogoFrame(const FontRecord& font, bool an, bool production) {
+    CopyPage(Page3, Page1);
+    if (an) DrawText(145, 1, "An", font, Page1, false, 0);
+    if (production) DrawText(105, 170, "Production", font, Page1, false, 0);
+    CopyPage(Page1, Screen);
 }
 
 void SetUpDoeScene(Object3D& doe) {
@@ -100,7 +117,7 @@ void SetUpMaskScenes(Object3D& mask, bool lit) {
     LoadStageObject(mask, "mask.o3d");
 }
 
-void DrawMaskFrame(Object3D& mask, uint32_t frameCount, bool lit) {
+void DrawMaskFrame(Object3D& mask, uint32_t frameCount, bool lit, double build) {
     const Surface room = MaskBackground();
     mask.AngleZ = 314;
     mask.AngleY = static_cast<int16_t>(SinTable[frameCount % 628] / 3 + 461);
@@ -109,7 +126,9 @@ void DrawMaskFrame(Object3D& mask, uint32_t frameCount, bool lit) {
     mask.CentreY = 120;
     CopyPage(room, Page1);
     ShadingMode = lit ? 3 : 2;
+    FaceFraction = build;
     DrawObject(mask, Page1, Page2);
+    FaceFraction = 1.0;
     // The two miniatures of the mask's corner and the see-through strip in front of it.
     for (const auto& [left, top] : {std::pair{145, 57}, std::pair{210, 60}})
         for (int i = 0; i < 10; ++i)
@@ -123,6 +142,15 @@ void DrawMaskFrame(Object3D& mask, uint32_t frameCount, bool lit) {
             const uint8_t c = StagePixel(room, x, y);
             if (c < 206 || c > 210) Page1.Bytes[y * 320 + x] = c;
         }
+    if (!lit && build < 1.0) {
+        // The shutter: four black triangles whose free corners slide along the screen's edges.
+        const auto a = static_cast<int16_t>(RoundHalfAway(319 * build));
+        const auto b = static_cast<int16_t>(RoundHalfAway(199 * build));
+        FlatTriangle(0, 0, static_cast<int16_t>(319 - a), 0, 0, 199, 0, Page1);
+        FlatTriangle(0, 0, 319, 0, 319, static_cast<int16_t>(199 - b), 0, Page1);
+        FlatTriangle(a, 199, 319, 199, 319, 0, 0, Page1);
+        FlatTriangle(0, b, 319, 199, 0, 199, 0, Page1);
+    }
     CopyPage(Page1, Screen);
 }
 

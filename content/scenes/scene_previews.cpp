@@ -10,6 +10,7 @@
 #include "content/scenes/stage.h"
 #include "engine3d/object3d.h"
 #include "graphics/surface.h"
+#include "show/main/word_table.h"
 
 namespace content {
 namespace {
@@ -23,41 +24,14 @@ void WriteSheet(const std::filesystem::path& path, const std::vector<RgbImage>& 
         throw std::runtime_error("cannot write " + path.string());
 }
 
-// Credit lines of the kind the closing part scrolls (names and parties are the show's own).
-const std::vector<std::string> SampleCredits = {"\"TROX\"",
-                                                "BY",
-                                                "ZEMBRE",
-                                                "",
-                                                "-----",
-                                                "",
-                                                "THE PARTY 1996",
-                                                "Demo",
-                                                "",
-                                                "-----",
-                                                "",
-                                                "Code:",
-                                                "Qim",
-                                                "",
-                                                "Music:",
-                                                "Seele",
-                                                "",
-                                                "Art:",
-                                                "Wizard",
-                                                "",
-                                                "Misc.",
-                                                "QIM",
-                                                "",
-                                                "-----",
-                                                "",
-                                                "GREETS:",
-                                                "NEW WORLD ORDER",
-                                                "DOMINATION",
-                                                "EXTREME",
-                                                "ANARCHY",
-                                                "GOOD",
-                                                "EVIL",
-                                                "THOUGHT",
-                                                "FEAR"};
+// The main part's greeting and the pool its scattered words are drawn from, as the show holds
+// them.
+std::vector<std::string> WordRows(int first, int count) {
+    std::vector<std::string> words;
+    for (int row = first; row < first + count; ++row)
+        words.emplace_back(WordTable[static_cast<size_t>(row)]);
+    return words;
+}
 
 } // namespace
 
@@ -73,6 +47,17 @@ void WriteScenePreviews(const std::filesystem::path& dir) {
         frames.push_back(CaptureStage());
     }
     WriteSheet(dir / "scene-title-scroll.png", frames);
+
+    // Opening scene 3: the logo alone, with "An", and with both words.
+    frames.clear();
+    FontRecord openingFont;
+    SetUpLogoScene(openingFont);
+    for (const auto& [an, production] :
+         {std::pair{false, false}, {true, false}, {true, true}, {false, true}}) {
+        DrawLogoFrame(openingFont, an, production);
+        frames.push_back(CaptureStage());
+    }
+    WriteSheet(dir / "scene-logo.png", frames);
 
     // Opening scene 4: the doe under the logo, while the logo flies away, and alone.
     frames.clear();
@@ -99,6 +84,19 @@ void WriteScenePreviews(const std::filesystem::path& dir) {
         FreeObject(mask);
         WriteSheet(dir / (lit ? "scene-mask-lit.png" : "scene-mask.png"), frames);
     }
+    // The mask building up face by face through its order position (FaceFraction Row / 63),
+    // behind the opening shutter in scene 6 (left) and lit in scene 7 (right), a row about every
+    // five frames.
+    frames.clear();
+    for (const int row : {6, 16, 26, 36, 46, 56}) {
+        for (const bool lit : {false, true}) {
+            SetUpMaskScenes(mask, lit);
+            DrawMaskFrame(mask, static_cast<uint32_t>(300 + 5 * row), lit, row / 63.0);
+            frames.push_back(CaptureStage());
+            FreeObject(mask);
+        }
+    }
+    WriteSheet(dir / "scene-mask-build.png", frames);
 
     // Main scene 8: each object turning, in Gouraud shading (left) and with the alternating
     // colour banks from position 55 on (right).
@@ -118,12 +116,40 @@ void WriteScenePreviews(const std::filesystem::path& dir) {
                    frames);
     }
 
-    // The closing credits over the picture.
+    // Main scene 3: each greeting word rippling with its trail, the colour pulse loud and quiet.
     frames.clear();
-    for (const int pos : {200, 700, 1300, 1700}) {
-        DrawCreditsFrame(SampleCredits, static_cast<uint16_t>(pos));
+    FontRecord mainFont;
+    SetUpGreetsScene(mainFont);
+    uint16_t frame = 0;
+    for (const std::string& word : WordRows(0, 5)) {
+        for (int i = 0; i < 40; ++i, ++frame)
+            DrawGreetsFrame(mainFont, word, frame, frame % 10 < 3 ? 63 : 8);
         frames.push_back(CaptureStage());
     }
+    for (int i = 0; i < 30; ++i, ++frame)
+        DrawGreetsFrame(mainFont, "", frame, 8);
+    frames.push_back(CaptureStage());
+    WriteSheet(dir / "scene-greets.png", frames);
+
+    // Main scene 7: the scattered words streaking, after a few passes and after many.
+    frames.clear();
+    ClearPage(Page1);
+    SetUpScatteredWords(mainFont);
+    const std::vector<std::string> pool = WordRows(WordPoolFirst, WordPoolRows);
+    for (int pass = 1; pass <= 120; ++pass) {
+        DrawScatteredWordsPass(mainFont, pool);
+        if (pass == 3 || pass == 12 || pass == 40 || pass == 120) frames.push_back(CaptureStage());
+    }
+    WriteSheet(dir / "scene-words.png", frames);
+
+    // The closing credits over the picture, then the title page.
+    frames.clear();
+    for (const int pos : {200, 700, 1300, 1700, 2250}) {
+        DrawCreditsFrame(static_cast<uint16_t>(pos));
+        frames.push_back(CaptureStage());
+    }
+    DrawClosingTitle();
+    frames.push_back(CaptureStage());
     WriteSheet(dir / "scene-credits.png", frames);
     InitGraphics();
 }
