@@ -10,6 +10,7 @@
 #include "effects/reference/reference_effects.h"
 #include "effects/x86/ripple_scroll_x86.h"
 
+#if TROX_X86_KERNELS
 namespace {
 // A ripple offset: a table entry divided by 8, rounded toward minus infinity (-8..8).
 int RippleShift(uint32_t angle) {
@@ -17,6 +18,7 @@ int RippleShift(uint32_t angle) {
     return std::clamp(RippleSinTable[angle % AngleSteps], -64, 64) >> 3;
 }
 } // namespace
+#endif
 
 void RippleCopy(uint16_t phase, Surface src, Surface dst) {
 #if TROX_X86_KERNELS
