@@ -1,6 +1,9 @@
 // Text on the 640 x 480 screen.
 #include "assets/vesa_text.h"
 
+#include <algorithm>
+#include <array>
+
 #include "graphics/display.h"
 #include "graphics/vesa.h"
 
@@ -22,23 +25,24 @@ void VesaDrawText(int16_t x, int16_t y, std::string_view text, const FontRecord&
 void VesaDrawTextRows(int16_t x, int16_t y, std::string_view text, const FontRecord& font,
                       bool clip) {
     const int rows = font.LastRow + 1;
+    std::array<uint8_t, 256> colours;
     WalkText(x, text, font, [&](int16_t pen, const Glyph& glyph) {
+        // The glyph's columns drawn: those on the screen when clipped, otherwise all of them
+        // along the row's linear addresses (unclipped text that leaves the screen loses those
+        // pixels rather than writing past the display memory).
+        int first = 0, last = glyph.LastColumn;
+        if (clip) {
+            first = std::max(first, -pen);
+            last = std::min(last, VesaWidth - 1 - pen);
+        }
+        if (first > last) return;
         for (int row = 0; row < rows; ++row) {
             const int line = y + row;
             if (clip && (line < 0 || line >= VesaHeight)) continue;
-            int32_t address = line * VesaWidth + pen;
-            for (int col = 0; col <= glyph.LastColumn; ++col, ++address) {
-                const auto color =
+            for (int col = first; col <= last; ++col)
+                colours[static_cast<size_t>(col)] =
                     static_cast<uint8_t>(glyph.Pixels[col * rows + row] + font.ColorBase);
-                if (clip) {
-                    if (pen + col >= 0 && pen + col < VesaWidth)
-                        VesaPutPixel(pen + col, line, color);
-                } else {
-                    // Along the row's linear addresses: unclipped text that leaves the screen
-                    // loses those pixels rather than writing past the display memory.
-                    VesaPutPixel(address, 0, color);
-                }
-            }
+            VesaPutRow(line * VesaWidth + pen + first, colours.data() + first, last - first + 1);
         }
     });
 }

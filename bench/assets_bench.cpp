@@ -1,14 +1,19 @@
 // Loading each kind of data file at the size the show uses: a 320 x 200 picture, a 640 x 200
-// wide picture, a 640 x 480 picture on the VESA screen and a 100-glyph font.
+// wide picture, a 640 x 480 picture on the VESA screen and a 100-glyph font; and a screen of
+// the closing credits' clipped text in row order, by the version the show uses and the plain
+// one it must match.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "assets/font.h"
 #include "assets/pcx.h"
-#include "graphics/surface.h"
+#include "assets/reference/reference_assets.h"
 #include "assets/vesa_picture.h"
+#include "assets/vesa_text.h"
+#include "graphics/surface.h"
 #include "graphics/vesa.h"
 
 namespace {
@@ -122,5 +127,26 @@ void BM_LoadFont(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(file.size());
 }
 BENCHMARK(BM_LoadFont)->Unit(benchmark::kMicrosecond);
+
+// Twelve lines of 30 glyphs (24 rows each) down a column of the screen, the top and bottom
+// lines cut by its edges, as the credits scroll them.
+void BM_VesaTextRows(benchmark::State& state, bool plain) {
+    const std::vector<uint8_t> file = MakeFont();
+    FontRecord font;
+    font.Name = "bench.fnt";
+    LoadFontFromMemory(font, file.data(), file.size(), 0);
+    std::string line;
+    for (int c = 0; c < 30; ++c)
+        line.push_back(static_cast<char>(33 + (c * 7) % 90));
+    InitVesa();
+    const auto draw = plain ? Reference::VesaDrawTextRows : VesaDrawTextRows;
+    for (auto _ : state) {
+        for (int n = 0; n < 12; ++n)
+            draw(420, static_cast<int16_t>(45 * n - 20), line, font, true);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_VesaTextRows, fast, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_VesaTextRows, plain, true)->Unit(benchmark::kMicrosecond);
 
 } // namespace

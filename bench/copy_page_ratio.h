@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/simd_level.h"
 #include "graphics/surface.h"
 
 // CPU time of this thread in nanoseconds: what the ratios use, so that other processes on a
@@ -53,3 +54,12 @@ template <class Body> void RunAgainstCopyPage(benchmark::State& state, Body body
     state.counters["xCopyPage"] = spent / static_cast<double>(state.iterations()) / copy;
     state.counters["CopyPageNs"] = copy;
 }
+
+// Caps the vector tier for the life of the scope (a benchmark's run), then restores it.
+struct SimdTierScope {
+    SimdLevel Saved;
+    explicit SimdTierScope(SimdLevel cap) : Saved(LimitSimdLevel(cap)) {}
+    ~SimdTierScope() { LimitSimdLevel(Saved); }
+    SimdTierScope(const SimdTierScope&) = delete;
+    SimdTierScope& operator=(const SimdTierScope&) = delete;
+};

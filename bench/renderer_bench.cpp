@@ -1,18 +1,21 @@
-// Object renderer: a closed torus of 1000 faces turning, drawn in the Gouraud, environment and
-// textured-plus-environment modes; compare with BM_CopyPage of the same run.
+// Object renderer: a closed torus of 1000 faces turning, drawn in every shading mode by the
+// renderer the show uses (fast) and by the plain renderer it must match byte for byte (plain),
+// each against one CopyPage of the same run (counter xCopyPage).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "base/tables.h"
+#include "bench/copy_page_ratio.h"
 #include "engine3d/object3d.h"
+#include "engine3d/reference/reference_engine3d.h"
 #include "engine3d/renderer.h"
 #include "graphics/surface.h"
 #include "tests/object3d_bytes.h"
 
 namespace {
 
-void BM_DrawObject(benchmark::State& state) {
+void BM_DrawObject(benchmark::State& state, bool plain) {
     BuildObjTables();
     static std::array<uint8_t, LineBufferBytes> line{};
     auto environment = std::make_unique<SurfaceBlock>();
@@ -39,14 +42,14 @@ void BM_DrawObject(benchmark::State& state) {
     FaceFraction = 1.0;
     SkipLastFace = false;
 
-    for (auto _ : state) {
+    const auto draw = plain ? Reference::DrawObject : DrawObject;
+    RunAgainstCopyPage(state, [&] {
         torus.AngleX = static_cast<int16_t>(torus.AngleX + 3);
         torus.AngleY = static_cast<int16_t>(torus.AngleY + 2);
         torus.AngleZ = static_cast<int16_t>(torus.AngleZ + 1);
-        DrawObject(torus, Surface{target->data()}, Surface{texture->data()});
+        draw(torus, Surface{target->data()}, Surface{texture->data()});
         benchmark::DoNotOptimize(target->data());
-        benchmark::ClobberMemory();
-    }
+    });
     state.counters["Faces"] = static_cast<double>(torus.Faces.size());
 
     ShadingMode = 0;
@@ -56,4 +59,5 @@ void BM_DrawObject(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_DrawObject)->Arg(1)->Arg(2)->Arg(3)->ArgName("mode");
+BENCHMARK_CAPTURE(BM_DrawObject, fast, false)->DenseRange(0, 3)->Arg(8)->ArgName("mode");
+BENCHMARK_CAPTURE(BM_DrawObject, plain, true)->DenseRange(0, 3)->Arg(8)->ArgName("mode");

@@ -1,10 +1,13 @@
-// Screen-filling triangles against one CopyPage of the same run (counter xCopyPage).
+// Screen-filling triangles against one CopyPage of the same run (counter xCopyPage): the
+// fillers the show uses (fast, on the best vector tier; sse2, capped at SSE2) and the plain
+// fillers they must match byte for byte (plain).
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <memory>
 
 #include "bench/copy_page_ratio.h"
+#include "engine3d/reference/reference_engine3d.h"
 #include "engine3d/triangles.h"
 #include "graphics/surface.h"
 
@@ -24,56 +27,71 @@ struct TrianglePages {
     ~TrianglePages() { LineBuffer = SavedLine; }
 };
 
-void BM_FlatTriangleScreen(benchmark::State& state) {
-    TrianglePages pages;
-    RunAgainstCopyPage(state, [&] {
-        FlatTriangle(0, 0, 319, 0, 0, 199, 3, pages.Target);
-        FlatTriangle(319, 0, 319, 199, 0, 199, 4, pages.Target);
-    });
-}
-BENCHMARK(BM_FlatTriangleScreen);
+enum class Version { Fast, Sse2, Plain };
 
-void BM_GouraudTriangleScreen(benchmark::State& state) {
+template <class Body> void RunVersion(benchmark::State& state, Version version, Body body) {
+    const SimdTierScope tier(version == Version::Sse2 ? SimdLevel::Sse2 : SimdLevel::Avx512);
+    RunAgainstCopyPage(state, [&] { body(version == Version::Plain); });
+}
+
+void BM_FlatTriangleScreen(benchmark::State& state, Version version) {
     TrianglePages pages;
-    RunAgainstCopyPage(state, [&] {
-        GouraudTriangle(0, 0, 319, 0, 0, 199, 10, 100, 60, pages.Target);
-        GouraudTriangle(319, 0, 319, 199, 0, 199, 100, 40, 60, pages.Target);
+    RunVersion(state, version, [&](bool plain) {
+        const auto fill = plain ? Reference::FlatTriangle : FlatTriangle;
+        fill(0, 0, 319, 0, 0, 199, 3, pages.Target);
+        fill(319, 0, 319, 199, 0, 199, 4, pages.Target);
     });
 }
-BENCHMARK(BM_GouraudTriangleScreen);
+
+void BM_GouraudTriangleScreen(benchmark::State& state, Version version) {
+    TrianglePages pages;
+    RunVersion(state, version, [&](bool plain) {
+        const auto fill = plain ? Reference::GouraudTriangle : GouraudTriangle;
+        fill(0, 0, 319, 0, 0, 199, 10, 100, 60, pages.Target);
+        fill(319, 0, 319, 199, 0, 199, 100, 40, 60, pages.Target);
+    });
+}
 
 // The texture fillers take edges of at most 127 pixels, so the screen is filled with a grid of
-// 5 x 4 cells of 64 x 50 pixels, two triangles each (40 triangles).
-template <bool Add> void TextureGrid(const TrianglePages& pages) {
+// 5 x 4 cells of 64 x 50 pixels, two triangles each (40 triangles, 2000 rows).
+template <bool Add> void TextureGrid(const TrianglePages& pages, bool plain) {
+    const auto texture = plain ? Reference::TextureTriangle : TextureTriangle;
+    const auto add = plain ? Reference::AddTextureTriangle : AddTextureTriangle;
     for (int cy = 0; cy < 4; ++cy)
         for (int cx = 0; cx < 5; ++cx) {
             const auto x0 = static_cast<int16_t>(cx * 64), y0 = static_cast<int16_t>(cy * 50);
             const auto x1 = static_cast<int16_t>(x0 + 63), y1 = static_cast<int16_t>(y0 + 49);
             const int16_t u0 = 20, v0 = 30, u1 = 120, v1 = 110;
             if constexpr (Add) {
-                AddTextureTriangle(x0, y0, x1, y0, x0, y1, u0, v0, u1, v0, u0, v1, pages.Target,
-                                   pages.Texture);
-                AddTextureTriangle(x1, y0, x1, y1, x0, y1, u1, v0, u1, v1, u0, v1, pages.Target,
-                                   pages.Texture);
+                add(x0, y0, x1, y0, x0, y1, u0, v0, u1, v0, u0, v1, pages.Target, pages.Texture);
+                add(x1, y0, x1, y1, x0, y1, u1, v0, u1, v1, u0, v1, pages.Target, pages.Texture);
             } else {
-                TextureTriangle(x0, y0, x1, y0, x0, y1, u0, v0, u1, v0, u0, v1, pages.Target,
-                                pages.Texture, 64);
-                TextureTriangle(x1, y0, x1, y1, x0, y1, u1, v0, u1, v1, u0, v1, pages.Target,
-                                pages.Texture, 64);
+                texture(x0, y0, x1, y0, x0, y1, u0, v0, u1, v0, u0, v1, pages.Target, pages.Texture,
+                        64);
+                texture(x1, y0, x1, y1, x0, y1, u1, v0, u1, v1, u0, v1, pages.Target, pages.Texture,
+                        64);
             }
         }
 }
 
-void BM_TextureTriangleScreen(benchmark::State& state) {
+void BM_TextureTriangleScreen(benchmark::State& state, Version version) {
     TrianglePages pages;
-    RunAgainstCopyPage(state, [&] { TextureGrid<false>(pages); });
+    RunVersion(state, version, [&](bool plain) { TextureGrid<false>(pages, plain); });
 }
-BENCHMARK(BM_TextureTriangleScreen);
 
-void BM_AddTextureTriangleScreen(benchmark::State& state) {
+void BM_AddTextureTriangleScreen(benchmark::State& state, Version version) {
     TrianglePages pages;
-    RunAgainstCopyPage(state, [&] { TextureGrid<true>(pages); });
+    RunVersion(state, version, [&](bool plain) { TextureGrid<true>(pages, plain); });
 }
-BENCHMARK(BM_AddTextureTriangleScreen);
+
+#define TRIANGLE_VERSIONS(name)                                                                    \
+    BENCHMARK_CAPTURE(name, fast, Version::Fast);                                                  \
+    BENCHMARK_CAPTURE(name, sse2, Version::Sse2);                                                  \
+    BENCHMARK_CAPTURE(name, plain, Version::Plain)
+
+TRIANGLE_VERSIONS(BM_FlatTriangleScreen);
+TRIANGLE_VERSIONS(BM_GouraudTriangleScreen);
+TRIANGLE_VERSIONS(BM_TextureTriangleScreen);
+TRIANGLE_VERSIONS(BM_AddTextureTriangleScreen);
 
 } // namespace

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "base/tables.h"
 #include "base/random.h"
+#include "base/tables.h"
 
 const std::array<std::array<uint8_t, 5>, 5> DotSprite = {{
     {90, 120, 150, 120, 90},

@@ -1,24 +1,18 @@
-// Rotation of vertices and normals, and the facing test.
+// Rotation of vertices and normals: 32 points at a time in vector lanes where the processor has
+// them, otherwise one by one.
 #include "engine3d/transform.h"
 
 #include <algorithm>
 
+#include "base/simd_level.h"
 #include "base/tables.h"
+#include "engine3d/reference/reference_engine3d.h"
+#include "engine3d/x86/transform_x86.h"
 
+#if TROX_X86_KERNELS
 namespace {
 
-// Sines and cosines of the three reduced angles, 255 standing for 1.
-struct Turn {
-    int16_t SinA, CosA, SinB, CosB, SinC, CosC;
-};
-
-int16_t Mul16(int16_t a, int16_t b) {
-    return static_cast<int16_t>(a * b);
-}
-// (p + q) in 16 bits, shifted right arithmetically by 8.
-int16_t SumShift(int16_t p, int16_t q) {
-    return static_cast<int16_t>(static_cast<int16_t>(p + q) >> 8);
-}
+using Turn = X86::TurnFactors;
 
 Turn ReduceAndLookUp(Object3D& obj) {
     obj.AngleX = ReduceAngle(obj.AngleX);
@@ -28,19 +22,8 @@ Turn ReduceAndLookUp(Object3D& obj) {
                 ObjCosTable[obj.AngleY], ObjSinTable[obj.AngleZ], ObjCosTable[obj.AngleZ]};
 }
 
-// About x, then y, then z; every product and sum is 16 bits before its shift.
-VertexRec Rotate(VertexRec p, const Turn& t) {
-    const auto neg = [](int16_t v) { return static_cast<int16_t>(-v); };
-    const int16_t y1 = SumShift(Mul16(p.Y, t.CosA), neg(Mul16(p.Z, t.SinA)));
-    const int16_t z1 = SumShift(Mul16(p.Y, t.SinA), Mul16(p.Z, t.CosA));
-    const int16_t x1 = SumShift(Mul16(p.X, t.CosB), Mul16(z1, t.SinB));
-    const int16_t z2 = SumShift(Mul16(z1, t.CosB), neg(Mul16(p.X, t.SinB)));
-    const int16_t x2 = SumShift(Mul16(x1, t.CosC), neg(Mul16(y1, t.SinC)));
-    const int16_t y2 = SumShift(Mul16(x1, t.SinC), Mul16(y1, t.CosC));
-    return VertexRec{x2, y2, z2};
-}
-
 } // namespace
+#endif
 
 int16_t ReduceAngle(int16_t angle) {
     const int reduced = (angle % AngleSteps + AngleSteps) % AngleSteps;
@@ -48,23 +31,24 @@ int16_t ReduceAngle(int16_t angle) {
 }
 
 void RotateVertices(Object3D& obj) {
-    const Turn t = ReduceAndLookUp(obj);
-    const size_t count = std::min(obj.Vertices.size(), obj.Rotated.size());
-    for (size_t i = 0; i < count; ++i)
-        obj.Rotated[i] = Rotate(obj.Vertices[i], t);
+#if TROX_X86_KERNELS
+    if (ActiveSimdLevel() == SimdLevel::Avx512) {
+        const Turn t = ReduceAndLookUp(obj);
+        const size_t count = std::min(obj.Vertices.size(), obj.Rotated.size());
+        return X86::RotatePointsAvx512(obj.Vertices.data(), obj.Rotated.data(), count, t, 0, 0);
+    }
+#endif
+    Reference::RotateVertices(obj);
 }
 
 void RotateNormals(Object3D& obj) {
-    const Turn t = ReduceAndLookUp(obj);
-    const size_t count = std::min(obj.Normals.size(), obj.EnvCoords.size());
-    for (size_t i = 0; i < count; ++i) {
-        const VertexRec r = Rotate(obj.Normals[i], t);
-        obj.EnvCoords[i] =
-            VertexRec{static_cast<int16_t>(r.X + 160), static_cast<int16_t>(r.Y + 100), r.Z};
+#if TROX_X86_KERNELS
+    if (ActiveSimdLevel() == SimdLevel::Avx512) {
+        const Turn t = ReduceAndLookUp(obj);
+        const size_t count = std::min(obj.Normals.size(), obj.EnvCoords.size());
+        return X86::RotatePointsAvx512(obj.Normals.data(), obj.EnvCoords.data(), count, t, 160,
+                                       100);
     }
-}
-
-int16_t FaceOrientation(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3) {
-    const auto d = [](int16_t a, int16_t b) { return static_cast<int16_t>(a - b); };
-    return static_cast<int16_t>(Mul16(d(x1, x2), d(y1, y3)) - Mul16(d(y1, y2), d(x1, x3)));
+#endif
+    Reference::RotateNormals(obj);
 }

@@ -20,4 +20,10 @@ void RotateNormals(Object3D& obj);
 
 // The facing value of a projected triangle, (X1 - X2)(Y1 - Y3) - (Y1 - Y2)(X1 - X3) in signed
 // 16-bit arithmetic: greater than 0 when the corners run clockwise on the screen (drawn).
-int16_t FaceOrientation(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3);
+// (Inline: the renderer tests every face of an object with it.)
+inline int16_t FaceOrientation(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
+                               int16_t y3) {
+    const auto d = [](int16_t a, int16_t b) { return static_cast<int16_t>(a - b); };
+    const auto mul = [](int16_t a, int16_t b) { return static_cast<int16_t>(a * b); };
+    return static_cast<int16_t>(mul(d(x1, x2), d(y1, y3)) - mul(d(y1, y2), d(x1, x3)));
+}

@@ -1,6 +1,9 @@
 // The 640 x 480 screen and its simulated bank window.
 #include "graphics/vesa.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "graphics/display.h"
 
 uint16_t CurrentBank = 0;
@@ -66,4 +69,15 @@ void VesaPutPixel(int32_t x, int32_t y, uint8_t color) {
     const auto address =
         static_cast<int32_t>(static_cast<uint32_t>(y) * VesaWidth + static_cast<uint32_t>(x));
     if (OnScreen(address)) StoreAt(address, color);
+}
+
+void VesaPutRow(int32_t address, const uint8_t* colours, int32_t count) {
+    const int64_t end = std::min<int64_t>(int64_t{address} + count, VesaBytes);
+    for (int64_t at = std::max<int64_t>(address, 0); at < end;) {
+        const int64_t bankEnd = std::min<int64_t>(end, (at | 0xFFFF) + 1);
+        MoveWindow(static_cast<uint16_t>(at >> 16));
+        std::memcpy(VesaMemory.data() + at, colours + (at - address),
+                    static_cast<size_t>(bankEnd - at));
+        at = bankEnd;
+    }
 }

@@ -25,3 +25,7 @@ void InitVesa();
 // Writes Color at linear address Y * 640 + X (32-bit) through the bank window; addresses
 // below 0 or from 307200 are dropped. The window is moved only when the bank changes.
 void VesaPutPixel(int32_t x, int32_t y, uint8_t color);
+// Writes Colours[0 .. Count - 1] at the Count linear addresses from Address, as that many
+// VesaPutPixel calls would: addresses off the screen are dropped and the window is moved only
+// when the bank changes, but the bytes of one bank are stored together.
+void VesaPutRow(int32_t address, const uint8_t* colours, int32_t count);

@@ -3,13 +3,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "assets/data_files.h"
+#include "assets/reference/reference_assets.h"
+#include "assets/vesa_picture.h"
+#include "assets/vesa_text.h"
 #include "assets_fixtures.h"
 #include "graphics/display.h"
 #include "graphics/palette.h"
-#include "assets/vesa_text.h"
-#include "assets/vesa_picture.h"
 #include "graphics/vesa.h"
 
 using fixtures::EncodePixels;
@@ -194,6 +196,63 @@ TEST_F(Vesa, RowOrderMovesTheWindowAtMostOncePerRow) {
     VesaWindowMoves = 0;
     VesaDrawText(252, 100, "g", font, false);
     EXPECT_GT(VesaWindowMoves, 6u); // column by column it goes back and forth
+}
+
+TEST_F(Vesa, RowOrderTextMatchesThePixelByPixelVersion) {
+    // Random fonts, texts, positions (on the screen, across its edges and its banks, far off
+    // it), both clip settings, every granularity and any bank the window was left at: the
+    // same display memory, window and count of window moves as pixel by pixel.
+    std::mt19937 random{4711};
+    const auto uniform = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int i = 0; i < 300; ++i) {
+        const auto lastRow = static_cast<uint8_t>(uniform(0, 40));
+        std::vector<fixtures::GlyphSpec> glyphs;
+        for (char code = 'a'; code <= 'e'; ++code) {
+            const int salt = uniform(0, 255);
+            glyphs.push_back(MakeGlyph(
+                static_cast<uint8_t>(code),
+                static_cast<uint8_t>(uniform(0, i % 10 == 0 ? 255 : 40)), lastRow,
+                [salt](int c, int r) { return static_cast<uint8_t>(salt + 7 * c + 13 * r); }));
+        }
+        const FontRecord font =
+            LoadTestFont(MakeFont(lastRow, glyphs), static_cast<uint8_t>(uniform(0, 255)));
+        std::string text(static_cast<size_t>(uniform(0, 12)), ' ');
+        for (char& c : text)
+            c = static_cast<char>(uniform(0, 6) == 0 ? ' ' : 'a' + uniform(0, 5));
+        const bool wild = uniform(0, 9) == 0;
+        const auto x = static_cast<int16_t>(wild ? uniform(-32768, 32767) : uniform(-200, 740));
+        const auto y = static_cast<int16_t>(wild ? uniform(-32768, 32767) : uniform(-60, 540));
+        const bool clip = uniform(0, 1) == 1;
+        const uint16_t granularities[] = {64, 32, 16, 8, 4};
+        VesaGranularityKb = granularities[uniform(0, 4)];
+        const auto bank = static_cast<uint16_t>(uniform(0, 5));
+        SCOPED_TRACE(testing::Message()
+                     << "\"" << text << "\" at " << x << ", " << y << (clip ? " clipped" : "")
+                     << " granularity " << VesaGranularityKb << " bank " << bank);
+        struct Drawn {
+            std::vector<uint8_t> Memory;
+            uint16_t Bank, Position;
+            uint32_t Moves;
+        };
+        const auto drawn = [&](auto draw) {
+            InitVesa();
+            CurrentBank = bank;
+            VesaWindowMoves = 0;
+            draw(x, y, text, font, clip);
+            return Drawn{{VesaMemory.begin(), VesaMemory.end()},
+                         CurrentBank,
+                         VesaWindowPosition,
+                         VesaWindowMoves};
+        };
+        const Drawn plain = drawn(Reference::VesaDrawTextRows);
+        const Drawn rows = drawn(VesaDrawTextRows);
+        ASSERT_TRUE(plain.Memory == rows.Memory);
+        ASSERT_EQ(plain.Bank, rows.Bank);
+        ASSERT_EQ(plain.Position, rows.Position);
+        ASSERT_EQ(plain.Moves, rows.Moves);
+    }
 }
 
 TEST_F(Vesa, UnclippedTextFarOffTheScreenStaysInTheDisplayMemory) {

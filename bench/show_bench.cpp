@@ -1,0 +1,180 @@
+// The whole default show, headless: offline (630 samples of music mixed a frame), no PNG, no
+// WAV, every pass drawn, as seeking, video export and the tests run it. Reported as a multiple
+// of the show's running time (counter xRealTime: show seconds per CPU second), with each
+// scene's share of the CPU time and the share of the frame clock (mixing the music) printed as
+// a table after the run.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/data_files.h"
+#include "base/run_error.h"
+#include "base/tables.h"
+#include "bench/copy_page_ratio.h"
+#include "content/fonts/fonts.h"
+#include "content/music/music.h"
+#include "content/objects/objects.h"
+#include "content/pictures/pictures.h"
+#include "content/sound_config.h"
+#include "engine3d/renderer.h"
+#include "platform/offline_backend.h"
+#include "platform/platform.h"
+#include "show/closing/closing_part.h"
+#include "show/keyboard.h"
+#include "show/main/main_part.h"
+#include "show/opening/opening_part.h"
+#include "show/scene.h"
+#include "show/show_state.h"
+#include "sound/music.h"
+
+namespace {
+
+// The default data set, written once per run into a folder of its own.
+const std::filesystem::path& DefaultData() {
+    static const std::filesystem::path dir = [] {
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("trox-show-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(path);
+        content::WriteSoundConfig(path);
+        content::WritePictures(path);
+        content::WriteFonts(path);
+        content::WriteObjects(path);
+        content::WriteMusic(path);
+        return path;
+    }();
+    return dir;
+}
+
+// Where the CPU time of a run went, per scene: drawing its passes, and the frame clock at the
+// end of each (mixing the frame's music, counting the frame).
+struct SceneCost {
+    double Drawing = 0, FrameClock = 0;
+    uint64_t Frames = 0;
+};
+
+struct RunCosts {
+    std::vector<std::string> Order; // scenes in the order they ran
+    std::map<std::string, SceneCost> Scenes;
+    SceneCost& Of(const std::string& id) {
+        if (Scenes.find(id) == Scenes.end()) Order.push_back(id);
+        return Scenes[id];
+    }
+};
+
+// The offline backend, timing each frame: the time since the last frame ended goes to the
+// scene that drew the frame, the time of ending it to the same scene's frame clock.
+class TimedBackend final : public PlatformBackend {
+  public:
+    TimedBackend(std::unique_ptr<PlatformBackend> inner, RunCosts& costs)
+        : Inner(std::move(inner)), Costs(costs), Mark(ThreadCpuNanoseconds()) {}
+
+    void DisplayModeChanged(int width, int height) override {
+        Inner->DisplayModeChanged(width, height);
+    }
+    void Present(const DisplayFrame& frame) override { Inner->Present(frame); }
+    void EndFrame(const DisplayFrame& frame) override {
+        const char* id = CurrentSceneId();
+        SceneCost& cost = Costs.Of(id[0] != '\0' ? id : "(between scenes)");
+        const double drawn = ThreadCpuNanoseconds();
+        cost.Drawing += drawn - Mark;
+        Inner->EndFrame(frame);
+        Mark = ThreadCpuNanoseconds();
+        cost.FrameClock += Mark - drawn;
+        ++cost.Frames;
+    }
+    void Delay(int milliseconds) override { Inner->Delay(milliseconds); }
+    std::optional<AudioFormat> OpenAudio(const AudioFormat& wanted) override {
+        return Inner->OpenAudio(wanted);
+    }
+    void StartAudio(AudioSource* source, int rate, uint64_t framesPassed) override {
+        Inner->StartAudio(source, rate, framesPassed);
+    }
+    void CloseAudio() override { Inner->CloseAudio(); }
+    uint64_t HeardSample() override { return Inner->HeardSample(); }
+
+  private:
+    std::unique_ptr<PlatformBackend> Inner;
+    RunCosts& Costs;
+    double Mark;
+};
+
+// The show as the program runs it with --offline and no other option.
+void RunWholeShow(RunCosts& costs) {
+    ResetShow();
+    AllowEscape = 0;
+    DataDirectory = DefaultData();
+    std::string error;
+    auto offline = MakeOfflineBackend(OfflineOptions{}, error);
+    if (!offline) throw RunError{1, "offline backend", error};
+    InstallPlatform(std::make_unique<TimedBackend>(std::move(offline), costs));
+    SetScorePlan(ScorePlan{});
+    HookKeyboard();
+    FaceFraction = 1.0;
+    BuildTrigTables();
+    BuildObjTables();
+    OpeningPart();
+    MainPart();
+    ClosingPart();
+    UnhookKeyboard();
+    SoundClose();
+    InstallPlatform(nullptr);
+}
+
+void PrintCosts(const RunCosts& costs, double total, double showSeconds) {
+    std::fprintf(stderr, "\nWhole show: %.1f s of show in %.3f s of CPU: %.0f times real time\n",
+                 showSeconds, total / 1e9, showSeconds / (total / 1e9));
+    std::fprintf(stderr, "%-18s %8s %9s %9s %9s %12s\n", "scene", "frames", "share %", "draw %",
+                 "clock %", "x real time");
+    double clock = 0;
+    for (const std::string& id : costs.Order) {
+        const SceneCost& c = costs.Scenes.at(id);
+        const double spent = c.Drawing + c.FrameClock;
+        clock += c.FrameClock;
+        std::fprintf(stderr, "%-18s %8" PRIu64 " %9.1f %9.1f %9.1f %12.0f\n", id.c_str(), c.Frames,
+                     100 * spent / total, 100 * c.Drawing / total, 100 * c.FrameClock / total,
+                     spent > 0 ? (static_cast<double>(c.Frames) / 70) / (spent / 1e9) : 0.0);
+    }
+    std::fprintf(stderr, "frame clock (music mixing) overall: %.1f %%\n", 100 * clock / total);
+}
+
+void BM_WholeShow(benchmark::State& state) {
+    DefaultData();
+    const SimdTierScope tier(static_cast<SimdLevel>(state.range(0)));
+    for (auto _ : state) {
+        RunCosts costs;
+        const double start = ThreadCpuNanoseconds();
+        try {
+            RunWholeShow(costs);
+        } catch (const RunError& failure) {
+            state.SkipWithError(RunErrorText(failure).c_str());
+            InstallPlatform(nullptr);
+            return;
+        }
+        const double total = ThreadCpuNanoseconds() - start;
+        uint64_t frames = 0;
+        for (const auto& [id, cost] : costs.Scenes)
+            frames += cost.Frames;
+        const double showSeconds = static_cast<double>(frames) / 70;
+        state.counters["xRealTime"] = showSeconds / (total / 1e9);
+        state.counters["ShowSeconds"] = showSeconds;
+        PrintCosts(costs, total, showSeconds);
+    }
+}
+// Arguments: the vector tier cap (0 plain, 1 SSE2, 2 the best this machine has).
+BENCHMARK(BM_WholeShow)
+    ->Arg(2)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("tier")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
