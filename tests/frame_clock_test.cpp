@@ -80,7 +80,7 @@ struct Played {
     std::vector<int16_t> Sound;   // what the output played
     uint64_t Taken = 0;           // samples taken from the source
     uint64_t Dropped = 0;
-    bool Lost = false;     // the output was given up as gone
+    bool Lost = false;       // the output was given up as gone
     bool RanAhead = false;   // a frame was counted before the sound reached it
     int64_t LongestWait = 0; // the longest a frame waited for its time
 };
@@ -151,8 +151,7 @@ TEST(FrameClock, PassesWithinTheirFrameDropNothingAndLateOnesLetTheCountJump) {
         {"every pass well within its frame", [](int) { return 5 * Ms; }, 0},
         {"every pass just within", [](int) { return 13 * Ms; }, 0},
         {"three passes late by less than a frame",
-         [](int pass) { return pass % 100 == 50 ? 20 * Ms : 5 * Ms; },
-         0},
+         [](int pass) { return pass % 100 == 50 ? 20 * Ms : 5 * Ms; }, 0},
         {"one pass of 40 ms", [](int pass) { return pass == 100 ? 40 * Ms : 5 * Ms; }, 1},
         {"one pass of 100 ms", [](int pass) { return pass == 100 ? 100 * Ms : 5 * Ms; }, 6},
         // 300 passes of 20 ms: 6 s, 420 frames, every pass shown.

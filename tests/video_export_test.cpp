@@ -201,7 +201,7 @@ TEST(VideoExport, FailuresSayWhyInOneLineAndLeaveNoFileUnderTheName) {
          1,
          {"ffmpeg failed (exit code 1): Unknown encoder 'libx264'"}},
         {"a full disk", out, "ulimit -f 300", 1, {"ffmpeg failed", "File too large"}},
-        {"Ctrl+C", out, "(sleep 4; kill -INT $$) & :", 130, {}},
+        {"Ctrl+C", out, "(sleep 2; kill -INT $$) & :", 130, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);

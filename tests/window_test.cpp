@@ -79,7 +79,8 @@ std::string ShowAndCompare(const std::string& displayName) {
     }
     ShowFrames(20);
     if (!CaptureRoot(displayName, live)) return "no capture";
-    const double vesa = Mismatch(live, ScaleFrame(CurrentDisplayFrame(), WindowWidth, WindowHeight));
+    const double vesa =
+        Mismatch(live, ScaleFrame(CurrentDisplayFrame(), WindowWidth, WindowHeight));
     return std::to_string(vga) + " " + std::to_string(vesa);
 }
 } // namespace
@@ -249,8 +250,8 @@ TEST(Window, OverlayScreenshotAndPauseAreTheWindowsAndLeaveTheShowAlone) {
     if (!HasXvfb()) GTEST_SKIP() << "Xvfb is not installed";
     VirtualDisplay display;
     ASSERT_TRUE(display.Start());
-    const auto shots = std::filesystem::temp_directory_path() /
-                       ("trox-test-shots-" + std::to_string(getpid()));
+    const auto shots =
+        std::filesystem::temp_directory_path() / ("trox-test-shots-" + std::to_string(getpid()));
     std::filesystem::remove_all(shots);
     const ChildRun run = RunInChild([&] { return UseTheWindowKeys(display.Name, shots); });
     ASSERT_TRUE(run.Ended) << run.Result;

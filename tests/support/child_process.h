@@ -7,9 +7,9 @@
 #include <string>
 
 struct ChildRun {
-    bool Ended = false;  // the child ran Body to its end
-    std::string Result;  // what Body returned
-    std::string Errors;  // what the child wrote on standard error
+    bool Ended = false; // the child ran Body to its end
+    std::string Result; // what Body returned
+    std::string Errors; // what the child wrote on standard error
 };
 
 // Runs Body in a child process with standard error caught, and waits for it.

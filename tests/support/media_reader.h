@@ -18,13 +18,12 @@ bool HasFfmpeg();
 
 // One entry of the first video ("v") or audio ("a") stream of Path as ffprobe tells it (for
 // example "r_frame_rate" gives "70/1"); empty when there is none.
-std::string ProbeStream(const std::filesystem::path& path, const char* stream,
-                        const char* entry);
+std::string ProbeStream(const std::filesystem::path& path, const char* stream, const char* entry);
 
 struct DecodedVideo {
     int Width = 0;
     int Height = 0;
-    size_t Frames = 0;                // frames decoded
+    size_t Frames = 0;               // frames decoded
     std::map<size_t, RgbImage> Kept; // the frames asked for, by index from 0
 };
 // Decodes every frame of Path's video as RGB, keeping those whose index Keep holds.
