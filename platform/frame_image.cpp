@@ -45,21 +45,58 @@ RgbImage ScaleFrame(const DisplayFrame& frame, int outWidth, int outHeight) {
     image.Width = outWidth;
     image.Height = outHeight;
     image.Pixels.assign(static_cast<size_t>(image.Width) * image.Height * 3, 0);
-    if (!HasPicture(frame)) return image;
+    ScaleFrameInto(frame, outWidth, outHeight, image.Pixels.data(),
+                   static_cast<size_t>(outWidth) * 3);
+    return image;
+}
+
+void ScaleFrameInto(const DisplayFrame& frame, int outWidth, int outHeight, uint8_t* out,
+                    size_t stride) {
+    if (outWidth <= 0 || outHeight <= 0) return;
+    const size_t rowBytes = static_cast<size_t>(outWidth) * 3;
+    if (!HasPicture(frame)) {
+        for (int y = 0; y < outHeight; ++y)
+            std::fill_n(out + y * stride, rowBytes, uint8_t{0});
+        return;
+    }
     const int width = frame.Width, height = frame.Height;
-    std::vector<uint32_t> native(static_cast<size_t>(width) * height);
-    ConvertFrame(frame, native);
-    uint8_t* out = image.Pixels.data();
+    std::array<uint8_t, 256 * 3> colours{};
+    for (size_t i = 0; i < 256; ++i) {
+        for (size_t k = 0; k < 3; ++k)
+            colours[3 * i + k] = Expand6(frame.Dac[3 * i + k] & 63);
+    }
     // Each output pixel takes the source pixel under its centre, as a scaler does.
-    for (int y = 0; y < image.Height; ++y) {
-        const int sy = (2 * y + 1) * height / (2 * image.Height);
-        for (int x = 0; x < image.Width; ++x) {
-            const int sx = (2 * x + 1) * width / (2 * image.Width);
-            const uint32_t c = native[static_cast<size_t>(sy) * width + sx];
-            *out++ = static_cast<uint8_t>(c >> 16);
-            *out++ = static_cast<uint8_t>(c >> 8);
-            *out++ = static_cast<uint8_t>(c);
+    std::vector<int> columns(static_cast<size_t>(outWidth));
+    for (int x = 0; x < outWidth; ++x)
+        columns[x] = static_cast<int>((2 * int64_t{x} + 1) * width / (2 * int64_t{outWidth}));
+    int previous = -1;
+    for (int y = 0; y < outHeight; ++y) {
+        uint8_t* row = out + y * stride;
+        const int sy = static_cast<int>((2 * int64_t{y} + 1) * height / (2 * int64_t{outHeight}));
+        if (sy == previous) {
+            // Rows drawn from the same source row are the same.
+            std::copy_n(row - stride, rowBytes, row);
+            continue;
+        }
+        previous = sy;
+        const uint8_t* source = frame.Pixels + static_cast<size_t>(sy) * width;
+        for (int x = 0; x < outWidth; ++x) {
+            const uint8_t* c = &colours[3 * size_t{source[columns[x]]}];
+            row[3 * x] = c[0];
+            row[3 * x + 1] = c[1];
+            row[3 * x + 2] = c[2];
         }
     }
-    return image;
+}
+
+PixelRect FitFourThree(int width, int height) {
+    PixelRect rect{0, 0, width, height};
+    if (width * 3 > height * 4) {
+        rect.Width = height * 4 / 3;
+        rect.X = (width - rect.Width) / 2;
+    } else {
+        rect.Height = width * 3 / 4;
+        rect.Y = (height - rect.Height) / 2;
+    }
+    return rect;
 }

@@ -18,6 +18,16 @@ RgbImage CaptureFrame(const DisplayFrame& frame, bool aspect43);
 // Frame scaled to Width x Height, each pixel taking the frame pixel under its centre (what the
 // window shows when it is Width x Height).
 RgbImage ScaleFrame(const DisplayFrame& frame, int width, int height);
+// The same into RGB pixels at Out, rows Stride bytes apart (a part of a larger picture).
+void ScaleFrameInto(const DisplayFrame& frame, int width, int height, uint8_t* out, size_t stride);
+
+// A rectangle of pixels.
+struct PixelRect {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+// The largest 4:3 rectangle centred in Width x Height: where the picture goes, since both
+// modes filled a 4:3 monitor.
+PixelRect FitFourThree(int width, int height);
 
 // One 6-bit DAC component as an 8-bit intensity (0 -> 0, 63 -> 255).
 inline uint8_t Expand6(uint8_t component) {

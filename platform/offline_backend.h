@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/exact_audio.h"
 #include "platform/platform.h"
 
 struct OfflineOptions {
@@ -20,9 +21,6 @@ struct OfflineOptions {
     bool Progress = false;         // draw a progress bar on standard error
     uint64_t EstimatedFrames = 0;  // the show's expected length, for the progress bar
 };
-
-inline constexpr int OfflineRate = 44100;
-inline constexpr int OfflineSamplesPerFrame = OfflineRate / 70; // 630
 
 // Makes the offline backend; fails (nullptr, with Error set) when the frame folder or the WAV
 // file cannot be made.

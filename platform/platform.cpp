@@ -12,6 +12,7 @@ std::atomic<FrameCallback> Callback{nullptr};
 std::atomic<KeyCallback> KeyHandler{nullptr};
 volatile std::sig_atomic_t PendingSignal = 0;
 std::vector<uint64_t> ScriptedEsc; // frames still to come, latest first
+ShowStatus Status;
 
 extern "C" void OnInterruptSignal(int signal) {
     PendingSignal = signal;
@@ -79,6 +80,14 @@ void SetKeyCallback(KeyCallback callback) {
 
 void DeliverKey(uint8_t scanCode) {
     if (KeyCallback handler = KeyHandler.load()) handler(scanCode);
+}
+
+void PublishShowStatus(const ShowStatus& status) {
+    Status = status;
+}
+
+ShowStatus LatestShowStatus() {
+    return Status;
 }
 
 void ScriptEscKeys(std::vector<uint64_t> frames) {

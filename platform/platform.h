@@ -2,6 +2,7 @@
 // audio device, the frame clock, keys), with a live backend and an offline one.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,18 @@ struct DisplayFrame {
     const uint8_t* Pixels = nullptr; // Width x Height palette indices, rows top down
     const uint8_t* Dac = nullptr;    // 256 colours of (red, green, blue), each 0..63
     uint64_t Number = 0;             // the show frame: how many frames were shown before it
+};
+
+// What the show says about itself for a viewer (the window's overlay), handed over once a
+// pass: the platform keeps a copy and never reads the show's own state.
+struct ShowStatus {
+    std::array<char, 24> SceneId{}; // "main.5"; empty between scenes
+    std::array<char, 32> SceneTitle{};
+    uint32_t FrameCount = 0;
+    uint16_t Position = 0; // the music's order position and row, as the show last read them
+    uint16_t Row = 0;
+    uint16_t ChannelCount = 0;
+    std::array<uint8_t, 32> Meters{}; // per channel, 0..64
 };
 
 // Called once per display frame while set, like the old retrace interrupt (CountFrame).
@@ -64,6 +77,12 @@ struct PlatformBackend {
     virtual void CloseAudio() = 0;
     // The number of the sample being heard now, counted from StartAudio, at its rate.
     virtual uint64_t HeardSample() = 0;
+
+    // The show has ended as it should (its last part, --until, or --max-frames): outputs are
+    // completed (a video is closed and given its name). False, with the reason told on
+    // standard error, when that fails. A backend destroyed without it leaves no partial output
+    // it can remove.
+    virtual bool CompleteOutputs() { return true; }
 };
 
 // The callback the frame clock calls once per display frame (nullptr for none).
@@ -74,6 +93,11 @@ void RunFrameCallback();
 void SetKeyCallback(KeyCallback callback);
 // Hands one key event to the key callback, if any: what a backend does with each key.
 void DeliverKey(uint8_t scanCode);
+
+// Hands the platform the show's status (copied); what the overlay shows.
+void PublishShowStatus(const ShowStatus& status);
+// The status last handed over.
+ShowStatus LatestShowStatus();
 
 // Thrown by a backend when the show must end now: the window was closed, Ctrl+C was pressed,
 // or the frame limit was reached. The program entry releases everything and exits with Code.

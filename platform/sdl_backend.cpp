@@ -6,23 +6,24 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
 
+#include "platform/frame_clock.h"
 #include "platform/frame_image.h"
+#include "platform/offline_backend.h"
+#include "platform/overlay.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
 constexpr int AudioBufferFrames = 1024;
-// A frame waits at most this long for the audio clock before it goes on by the wall clock
-// (an audio device that stalls must not stop the show).
-constexpr auto LongestWait = std::chrono::milliseconds(60);
+// The overlay is drawn at a whole multiple of its size: one panel pixel for every this many
+// rows of the picture, at least one.
+constexpr int OverlayRowsPerPixel = 360;
 
 // Sends standard error to /dev/null while it lives.
 struct QuietStandardError {
@@ -49,14 +50,20 @@ struct QuietStandardError {
 
 class SdlBackend final : public PlatformBackend {
   public:
-    explicit SdlBackend(const LiveOptions& options) : Options(options) {}
+    explicit SdlBackend(const LiveOptions& options)
+        : Options(options), Clock(options.Time != nullptr ? *options.Time : SteadyTime()) {}
 
     ~SdlBackend() override {
         CloseAudio();
+        if (OverlayTexture != nullptr) SDL_DestroyTexture(OverlayTexture);
         if (Texture != nullptr) SDL_DestroyTexture(Texture);
         if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
         if (Window != nullptr) SDL_DestroyWindow(Window);
         SDL_Quit();
+        if (FramesEnded > 0) {
+            std::fprintf(stderr, "trox: %" PRIu64 " display frames dropped (of %" PRIu64 ")\n",
+                         Clock.DroppedFrames(), FramesEnded + Clock.DroppedFrames());
+        }
     }
 
     bool Open(std::string& error) {
@@ -77,7 +84,6 @@ class SdlBackend final : public PlatformBackend {
             return false;
         }
         CatchInterruptSignals();
-        ClockStart = Clock::now();
         return true;
     }
 
@@ -92,17 +98,23 @@ class SdlBackend final : public PlatformBackend {
     }
 
     void EndFrame(const DisplayFrame& frame) override {
+        Showing = &frame;
         Present(frame);
         PumpEvents();
-        WaitForNextFrame();
+        const uint64_t passed = Clock.WaitForNextFrame([&] { Idle(frame); });
+        for (uint64_t i = 0; i < passed; ++i)
+            RunFrameCallback();
         PumpEvents();
+        Showing = nullptr;
+        ++FramesEnded;
         if (Options.MaxFrames != 0 && frame.Number + 1 >= Options.MaxFrames)
             throw ShowInterrupted{0};
     }
 
     void Delay(int milliseconds) override {
-        const auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
-        while (Clock::now() < until) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < until) {
             CheckInterruptSignals();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -135,20 +147,10 @@ class SdlBackend final : public PlatformBackend {
     void StartAudio(AudioSource* source, int rate, uint64_t framesPassed) override {
         if (Device != 0) SDL_LockAudioDevice(Device);
         Source = source;
-        Rate = rate > 0 ? rate : 44100;
-        const uint64_t heard = framesPassed * static_cast<uint64_t>(Rate) / 70;
-        FrameOrigin = heard;
-        WallBase = heard;
-        MixedBeforeCallback = heard;
-        MixedTotal = heard;
-        CallbackTicks = 0;
-        LastHeard = heard;
-        Dropped = heard;
-        ClockStart = Clock::now();
-        FramesCounted = 0;
+        Clock.Start(source, rate, framesPassed, Device != 0, BufferFrames);
         if (Device != 0) {
             SDL_UnlockAudioDevice(Device);
-            SDL_PauseAudioDevice(Device, source == nullptr ? 1 : 0);
+            SDL_PauseAudioDevice(Device, source == nullptr || Clock.Paused() ? 1 : 0);
         }
     }
 
@@ -159,44 +161,24 @@ class SdlBackend final : public PlatformBackend {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    uint64_t HeardSample() override {
-        if (Device == 0 || Source == nullptr) return WallClockSample();
-        // The callback queues its samples behind a buffer that is still playing: what is heard
-        // now is about one buffer behind what the last callback began with, plus the time
-        // since that callback.
-        const uint64_t mixed = MixedBeforeCallback.load();
-        const int64_t ticks = CallbackTicks.load();
-        if (ticks == 0) return LastHeard;
-        const double since =
-            std::chrono::duration<double>(Clock::now().time_since_epoch()).count() -
-            static_cast<double>(ticks) / 1e9;
-        double heard = static_cast<double>(mixed) - BufferFrames + since * Rate;
-        heard = std::min(heard, static_cast<double>(mixed));
-        const uint64_t value = heard > 0 ? static_cast<uint64_t>(heard) : 0;
-        LastHeard = std::max(LastHeard, value);
-        return LastHeard;
-    }
+    uint64_t HeardSample() override { return Clock.HeardSample(); }
 
     void Present(const DisplayFrame& frame) override {
         if (Renderer == nullptr || frame.Width <= 0 || frame.Height <= 0) return;
+        // A hidden window shows nothing; the clock goes on with the music.
+        if ((SDL_GetWindowFlags(Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
         MakeTexture(frame.Width, frame.Height);
         if (Texture == nullptr) return;
         ConvertFrame(frame, Pixels);
         SDL_UpdateTexture(Texture, nullptr, Pixels.data(), TextureWidth * 4);
         int outW = 0, outH = 0;
         SDL_GetRendererOutputSize(Renderer, &outW, &outH);
-        // The largest 4:3 rectangle in the window, centred: both modes filled a 4:3 monitor.
-        SDL_Rect target{0, 0, outW, outH};
-        if (outW * 3 > outH * 4) {
-            target.w = outH * 4 / 3;
-            target.x = (outW - target.w) / 2;
-        } else {
-            target.h = outW * 3 / 4;
-            target.y = (outH - target.h) / 2;
-        }
+        const PixelRect fit = FitFourThree(outW, outH);
+        const SDL_Rect target{fit.X, fit.Y, fit.Width, fit.Height};
         SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
         SDL_RenderClear(Renderer);
         SDL_RenderCopy(Renderer, Texture, nullptr, &target);
+        DrawOverlayOver(frame, target);
         SDL_RenderPresent(Renderer);
     }
 
@@ -209,6 +191,41 @@ class SdlBackend final : public PlatformBackend {
         TextureWidth = width;
         TextureHeight = height;
         Pixels.assign(static_cast<size_t>(width) * height, 0);
+    }
+
+    // The overlay (F1), or a tag while paused, over the picture: drawn on the window only,
+    // never into the frame.
+    void DrawOverlayOver(const DisplayFrame& frame, const SDL_Rect& picture) {
+        if (OverlayOn) {
+            OverlayInfo info;
+            info.Status = LatestShowStatus();
+            info.ShowFrame = frame.Number;
+            info.PassMilliseconds = static_cast<double>(Clock.LastPassNanoseconds()) / 1e6;
+            info.DroppedFrames = Clock.DroppedFrames();
+            info.Paused = Clock.Paused();
+            DrawOverlay(info, OverlayCanvas);
+        } else if (Clock.Paused()) {
+            DrawTag("PAUSED", OverlayCanvas);
+        } else {
+            return;
+        }
+        if (OverlayTexture == nullptr || OverlayWidth != OverlayCanvas.Width ||
+            OverlayHeight != OverlayCanvas.Height) {
+            if (OverlayTexture != nullptr) SDL_DestroyTexture(OverlayTexture);
+            OverlayTexture =
+                SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  OverlayCanvas.Width, OverlayCanvas.Height);
+            if (OverlayTexture == nullptr) return;
+            SDL_SetTextureBlendMode(OverlayTexture, SDL_BLENDMODE_BLEND);
+            OverlayWidth = OverlayCanvas.Width;
+            OverlayHeight = OverlayCanvas.Height;
+        }
+        SDL_UpdateTexture(OverlayTexture, nullptr, OverlayCanvas.Pixels.data(),
+                          OverlayCanvas.Width * 4);
+        const int scale = std::max(1, picture.h / OverlayRowsPerPixel);
+        const SDL_Rect where{picture.x + 4 * scale, picture.y + 4 * scale,
+                             OverlayCanvas.Width * scale, OverlayCanvas.Height * scale};
+        SDL_RenderCopy(Renderer, OverlayTexture, nullptr, &where);
     }
 
     static void AudioCallback(void* self, Uint8* stream, int bytes) {
@@ -234,12 +251,7 @@ class SdlBackend final : public PlatformBackend {
                 WriteSample(stream, 2 * i + 1, right);
             }
         }
-        const auto now =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-                .count();
-        CallbackTicks.store(now);
-        MixedBeforeCallback.store(MixedTotal);
-        MixedTotal += frames;
+        Clock.AudioTaken(frames);
     }
 
     void WriteSample(Uint8* stream, size_t index, int value) const {
@@ -251,67 +263,25 @@ class SdlBackend final : public PlatformBackend {
         }
     }
 
-    // Without an audio output the clock is the wall clock, and the music is taken at its pace
-    // and dropped, so that positions and rows still advance.
-    uint64_t WallClockSample() {
-        const double seconds = std::chrono::duration<double>(Clock::now() - ClockStart).count();
-        const auto heard = WallBase + static_cast<uint64_t>(seconds * Rate);
-        if (Source != nullptr && Device == 0 && heard > Dropped) {
-            std::vector<int16_t> scratch(2 * (heard - Dropped));
-            Source->Mix(scratch.data(), heard - Dropped);
-            Dropped = heard;
+    // What the window does while a frame waits for its time: events, a lost output, and
+    // drawing again what changed (the overlay, the pause, a window uncovered).
+    void Idle(const DisplayFrame& frame) {
+        PumpEvents();
+        if (Clock.OutputSilent()) LoseAudio("the audio output stopped");
+        if (Redraw) {
+            Redraw = false;
+            Present(frame);
         }
-        return heard;
-    }
-
-    uint64_t FrameBoundary(uint64_t frame) const {
-        return FrameOrigin + frame * static_cast<uint64_t>(Rate) / 70;
-    }
-
-    // Waits until the clock passes the next frame boundary, then counts every frame that
-    // passed: a pass that overran its frame lets the count jump, as the old interrupt did.
-    void WaitForNextFrame() {
-        CheckAudioAlive();
-        const auto started = Clock::now();
-        while (HeardSample() < FrameBoundary(FramesCounted + 1)) {
-            if (Clock::now() - started > LongestWait) {
-                // The audio clock stalled; go on with the frame.
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        const uint64_t heard = HeardSample();
-        bool counted = false;
-        while (FrameBoundary(FramesCounted + 1) <= heard || !counted) {
-            ++FramesCounted;
-            RunFrameCallback();
-            counted = true;
-        }
-    }
-
-    // An output that has called back once and then stays silent this long is gone (a sound
-    // server that restarted without a word).
-    static constexpr std::chrono::seconds SilentOutput{1};
-
-    void CheckAudioAlive() {
-        if (Device == 0 || Source == nullptr) return;
-        const int64_t ticks = CallbackTicks.load();
-        const auto last =
-            ticks != 0 ? Clock::time_point(std::chrono::nanoseconds(ticks)) : ClockStart;
-        if (Clock::now() - last > SilentOutput) LoseAudio("the audio output stopped");
     }
 
     // The audio output is gone: the show goes on in silence, its clock running on from what
     // was last heard at the wall clock's pace, the music taken and dropped as it is due.
     void LoseAudio(const char* why) {
         if (Device == 0) return;
-        const uint64_t heard = HeardSample();
         SDL_CloseAudioDevice(Device); // the audio thread is finished with the source after this
         Device = 0;
+        Clock.LoseOutput();
         std::fprintf(stderr, "trox: %s; the show goes on in silence\n", why);
-        WallBase = heard;
-        ClockStart = Clock::now();
-        Dropped = MixedTotal;
     }
 
     void CreateWindow() {
@@ -334,6 +304,23 @@ class SdlBackend final : public PlatformBackend {
         if (Options.Fullscreen) SDL_ShowCursor(SDL_DISABLE);
     }
 
+    // The keys the window keeps for itself: they never reach the show's keyboard filter.
+    enum class WindowKey { None, Fullscreen, Overlay, Pause, Screenshot };
+    static WindowKey WindowKeyOf(const SDL_Keysym& key) {
+        if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) return WindowKey::Fullscreen;
+        switch (key.scancode) {
+        case SDL_SCANCODE_F1:
+            return WindowKey::Overlay;
+        case SDL_SCANCODE_P:
+        case SDL_SCANCODE_PAUSE:
+            return WindowKey::Pause;
+        case SDL_SCANCODE_F12:
+            return WindowKey::Screenshot;
+        default:
+            return WindowKey::None;
+        }
+    }
+
     void PumpEvents() {
         CheckInterruptSignals();
         SDL_Event event;
@@ -344,21 +331,81 @@ class SdlBackend final : public PlatformBackend {
             case SDL_AUDIODEVICEREMOVED:
                 if (event.adevice.iscapture == 0) LoseAudio("the audio output went away");
                 break;
+            case SDL_WINDOWEVENT:
+                Redraw = true;
+                break;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)) {
-                    ToggleFullscreen();
-                } else if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && !event.key.repeat) {
-                    DeliverKey(0x01);
-                } else {
-                    DeliverKey(0x02); // any other make code
-                }
+                KeyDown(event.key);
                 break;
             case SDL_KEYUP:
+                if (WindowKeyOf(event.key.keysym) != WindowKey::None) break;
                 DeliverKey(event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? 0x81 : 0x82);
                 break;
             default:
                 break;
             }
+        }
+    }
+
+    void KeyDown(const SDL_KeyboardEvent& key) {
+        const WindowKey windowKey = WindowKeyOf(key.keysym);
+        if (windowKey != WindowKey::None) {
+            if (key.repeat == 0) DoWindowKey(windowKey);
+            return;
+        }
+        if (key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
+            if (key.repeat == 0) DeliverKey(0x01);
+        } else {
+            DeliverKey(0x02); // any other make code
+        }
+    }
+
+    void DoWindowKey(WindowKey key) {
+        switch (key) {
+        case WindowKey::Fullscreen:
+            ToggleFullscreen();
+            break;
+        case WindowKey::Overlay:
+            OverlayOn = !OverlayOn;
+            break;
+        case WindowKey::Pause:
+            TogglePause();
+            break;
+        case WindowKey::Screenshot:
+            Screenshot();
+            break;
+        case WindowKey::None:
+            break;
+        }
+        Redraw = true;
+    }
+
+    // Stops the music and the frame clock together, and starts them again where they were:
+    // the output stops taking samples, so the clock stops where the sound stops.
+    void TogglePause() {
+        if (Clock.Paused()) {
+            Clock.Resume();
+            if (Device != 0 && Source != nullptr) SDL_PauseAudioDevice(Device, 0);
+        } else {
+            Clock.Pause();
+            if (Device != 0) SDL_PauseAudioDevice(Device, 1);
+        }
+    }
+
+    // Writes the frame being shown as the offline backend would write it (640 x 480 at 4:3,
+    // named by show frame), without the overlay.
+    void Screenshot() {
+        if (Showing == nullptr) return;
+        std::error_code ec;
+        std::filesystem::create_directories(Options.ScreenshotDir, ec);
+        const auto path = Options.ScreenshotDir / OfflineFrameName(Showing->Number);
+        std::string why;
+        if (WritePng(path, CaptureFrame(*Showing, true), &why)) {
+            std::fprintf(stderr, "trox: screenshot of frame %" PRIu64 " written to %s\n",
+                         Showing->Number, path.c_str());
+        } else {
+            std::fprintf(stderr, "trox: cannot write the screenshot %s: %s\n", path.c_str(),
+                         why.c_str());
         }
     }
 
@@ -375,22 +422,21 @@ class SdlBackend final : public PlatformBackend {
     SDL_Texture* Texture = nullptr;
     int TextureWidth = 0, TextureHeight = 0;
     std::vector<uint32_t> Pixels;
+    const DisplayFrame* Showing = nullptr; // the frame on the window while a frame ends
+    bool Redraw = false;                   // the window must be drawn again
+    uint64_t FramesEnded = 0;
+
+    bool OverlayOn = false;
+    Canvas OverlayCanvas;
+    SDL_Texture* OverlayTexture = nullptr;
+    int OverlayWidth = 0, OverlayHeight = 0;
 
     SDL_AudioDeviceID Device = 0;
     AudioFormat Format;
     int BufferFrames = AudioBufferFrames;
     AudioSource* Source = nullptr;
-    int Rate = 44100;
     std::vector<int16_t> MixBuffer; // audio thread only
-    uint64_t MixedTotal = 0;        // audio thread only
-    std::atomic<uint64_t> MixedBeforeCallback{0};
-    std::atomic<int64_t> CallbackTicks{0};
-    uint64_t LastHeard = 0;
-    uint64_t Dropped = 0;
-    Clock::time_point ClockStart;
-    uint64_t FrameOrigin = 0; // the sample frame 0 of the frame clock starts at
-    uint64_t WallBase = 0;    // the sample heard when the wall clock took over (ClockStart)
-    uint64_t FramesCounted = 0;
+    FrameClock Clock;
 };
 } // namespace
 

@@ -60,6 +60,7 @@ class SeekingBackend final : public PlatformBackend {
         Real->CloseAudio();
     }
     uint64_t HeardSample() override { return Seeking ? Heard : Real->HeardSample(); }
+    bool CompleteOutputs() override { return Real->CompleteOutputs(); }
 
   private:
     uint64_t Due() const { return (StartFrames + Frames) * static_cast<uint64_t>(Rate) / 70; }

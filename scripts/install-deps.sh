@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs: "play" installs what building and playing
-# the show takes; no argument (or "all") adds what the tests, benchmarks and fuzzing take.
+# the show takes; "video" adds ffmpeg, which recording a video takes; no argument (or "all")
+# adds what the tests, benchmarks and fuzzing take as well (the tests decode videos).
 set -euo pipefail
 play=(
   cmake g++ make pkg-config
   libsdl2-dev libxmp-dev libpng-dev libfreetype-dev fonts-urw-base35
 )
+video=(ffmpeg)
 tests=(
   clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libopenmpt-dev
@@ -13,7 +15,12 @@ tests=(
   xvfb xauth imagemagick
 )
 packages=("${play[@]}")
-[ "${1:-all}" = play ] || packages+=("${tests[@]}")
+case "${1:-all}" in
+  play) ;;
+  video) packages+=("${video[@]}") ;;
+  all) packages+=("${video[@]}" "${tests[@]}") ;;
+  *) echo "usage: $0 [play|video|all]" >&2; exit 64 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -21,6 +21,9 @@ enum Option {
     OptEscAt,
     OptScene,
     OptUntil,
+    OptVideo,
+    OptVideoSize,
+    OptScreenshotDir,
     OptHelp,
     OptVersion,
 };
@@ -40,6 +43,9 @@ const option LongOptions[] = {
     {"esc-at", required_argument, nullptr, OptEscAt},
     {"scene", required_argument, nullptr, OptScene},
     {"until", required_argument, nullptr, OptUntil},
+    {"video", required_argument, nullptr, OptVideo},
+    {"video-size", required_argument, nullptr, OptVideoSize},
+    {"screenshot-dir", required_argument, nullptr, OptScreenshotDir},
     {"help", no_argument, nullptr, OptHelp},
     {"version", no_argument, nullptr, OptVersion},
     {nullptr, 0, nullptr, 0},
@@ -73,7 +79,21 @@ std::string OptionName(int code) {
 
 // The options that name a file or folder must not name nothing.
 bool TakesPath(int code) {
-    return code == OptData || code == OptFrames || code == OptWav || code == OptTimeline;
+    return code == OptData || code == OptFrames || code == OptWav || code == OptTimeline ||
+           code == OptVideo || code == OptScreenshotDir;
+}
+
+// A video size WxH: even sides (the video codecs halve the colour planes) from 64x48 up.
+bool ParseVideoSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    uint64_t w = 0, h = 0;
+    if (x == std::string::npos || !ParseCount(text.substr(0, x).c_str(), w) ||
+        !ParseCount(text.substr(x + 1).c_str(), h))
+        return false;
+    if (w < 64 || h < 48 || w > 7680 || h > 5760 || w % 2 != 0 || h % 2 != 0) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 // What only makes sense with another option, checked once every option is read.
@@ -82,6 +102,18 @@ bool CheckCombinations(const TroxOptions& options, std::string& error) {
     if (!frames && (options.Offline.Every != 1 || options.Offline.FirstFrame != 0 ||
                     options.Offline.LastFrame != UINT64_MAX || options.Offline.Raw)) {
         error = "--every, --range and --raw choose the frames --frames DIR writes; add --frames";
+        return false;
+    }
+    if (options.RunVideo && (frames || !options.Offline.WavPath.empty())) {
+        error = "--video writes the frames and the sound itself; leave out --frames and --wav";
+        return false;
+    }
+    if (options.VideoSizeGiven && !options.RunVideo) {
+        error = "--video-size sets the size of the video --video FILE writes; add --video";
+        return false;
+    }
+    if (options.ScreenshotDirGiven && (options.RunOffline || options.RunVideo)) {
+        error = "--screenshot-dir is where F12 in the window writes; it has no window offline";
         return false;
     }
     if (options.TimelineFrames && options.TimelinePath.empty()) {
@@ -155,6 +187,7 @@ bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& erro
             }
             options.Offline.MaxFrames = frames;
             options.Live.MaxFrames = frames;
+            options.Video.MaxFrames = frames;
             break;
         }
         case OptTimeline:
@@ -175,6 +208,27 @@ bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& erro
             break;
         case OptUntil:
             options.UntilScene = arg;
+            break;
+        case OptVideo:
+            options.RunVideo = true;
+            options.Video.Path = arg;
+            if (!VideoFormatFor(options.Video.Path)) {
+                error = std::string("--video writes .mp4, .webm or .mkv files: ") + arg;
+                return false;
+            }
+            break;
+        case OptVideoSize:
+            options.VideoSizeGiven = true;
+            if (!ParseVideoSize(arg, options.Video.Width, options.Video.Height)) {
+                error = std::string("--video-size takes WIDTHxHEIGHT, even numbers from 64x48 "
+                                    "to 7680x5760 (such as 1440x1080): ") +
+                        arg;
+                return false;
+            }
+            break;
+        case OptScreenshotDir:
+            options.Live.ScreenshotDir = arg;
+            options.ScreenshotDirGiven = true;
             break;
         case 'h':
         case OptHelp:
@@ -216,6 +270,11 @@ std::string UsageText() {
            "  --until ID        end the show after scene ID\n"
            "                    (scene ids: opening.1 .. opening.8, main.1 .. main.8,\n"
            "                    closing.credits, closing.fades, closing.title)\n"
+           "  --video FILE      render the show into a video file through ffmpeg (no window):\n"
+           "                    .mp4 (H.264, AAC), .webm (VP9, Opus) or .mkv (lossless)\n"
+           "  --video-size WxH  the video's size (default 960x720; the picture keeps 4:3)\n"
+           "  --screenshot-dir DIR  where F12 in the window writes PNG screenshots\n"
+           "                    (default: the current directory)\n"
            "  --timeline FILE   write a line per scene begin, end and mark into FILE:\n"
            "                    show frame, FrameCount, position, row, event, scene id\n"
            "                    and a mark's name\n"
@@ -223,5 +282,9 @@ std::string UsageText() {
            "  --esc-at F1,F2    press Esc at these show frames, as a hand would (it reaches\n"
            "                    the show only with /B)\n"
            "  -h, --help        show this text\n"
-           "  --version         show the version\n";
+           "  --version         show the version\n"
+           "\n"
+           "In the window: F1 shows or hides the overlay (scene, music, frame times),\n"
+           "P or Pause pauses and resumes, F12 writes a screenshot, Alt+Enter toggles\n"
+           "full screen. These keys never reach the show.\n";
 }

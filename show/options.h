@@ -7,6 +7,7 @@
 
 #include "platform/offline_backend.h"
 #include "platform/sdl_backend.h"
+#include "platform/video_backend.h"
 
 struct TroxOptions {
     std::string FirstParameter; // the show's first parameter, "" when there is none
@@ -15,6 +16,10 @@ struct TroxOptions {
     bool RunOffline = false;
     OfflineOptions Offline;
     LiveOptions Live;
+    bool RunVideo = false; // --video: render into a video file
+    VideoOptions Video;
+    bool VideoSizeGiven = false;
+    bool ScreenshotDirGiven = false;
     std::string TimelinePath;    // --timeline: where the timeline goes ("" for none)
     bool TimelineFrames = false; // --timeline-frames: a line per pass as well
     std::vector<uint64_t> EscAt; // --esc-at: show frames at which Esc is pressed

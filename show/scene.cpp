@@ -1,6 +1,7 @@
 // Running scenes: the timeline, passes, waits, seeking and stopping.
 #include "show/scene.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string_view>
@@ -8,9 +9,11 @@
 #include "graphics/display.h"
 #include "graphics/surface.h"
 #include "platform/seek_backend.h"
+#include "show/frame_count.h"
 #include "show/keyboard.h"
 #include "show/programme.h"
 #include "show/timeline.h"
+#include "sound/music.h"
 
 namespace {
 const char* SceneId = "";
@@ -20,6 +23,29 @@ uint64_t PassStart = 0;
 std::set<std::string, std::less<>> MarksMade; // the running scene's marks so far
 int StartIndex = -1;                          // the first scene shown; -1: from the start
 int UntilIndex = -1;                          // the last scene run; -1: to the end
+
+// Copies Text into Field, cut to fit and ended by a zero.
+template <size_t Size> void CopyText(std::array<char, Size>& field, const char* text) {
+    const size_t length = std::min(std::char_traits<char>::length(text), Size - 1);
+    std::copy_n(text, length, field.begin());
+    field[length] = 0;
+}
+
+// Tells the platform where the show is, for a viewer's overlay: the running scene, FrameCount,
+// and the music's position, row and channel meters as the scene last read them (the status
+// never fetches the player's record itself: fetching clears NewRow).
+void PublishStatus() {
+    ShowStatus status;
+    CopyText(status.SceneId, SceneId);
+    CopyText(status.SceneTitle, SceneTitle);
+    status.FrameCount = FrameCount.load();
+    status.Position = PlayerInfo.Position;
+    status.Row = PlayerInfo.Row;
+    status.ChannelCount = std::min<uint16_t>(PlayerInfo.ChannelCount, status.Meters.size());
+    for (size_t c = 0; c < status.ChannelCount; ++c)
+        status.Meters[c] = PlayerInfo.Channels[c].VolumeBar;
+    PublishShowStatus(status);
+}
 
 // The place of the running scene; scenes not in the programme count as past its end.
 int RunningIndex() {
@@ -35,6 +61,7 @@ void BeginScene(const char* id, const char* title) {
     // The first frame of this scene is the first one shown: the seek ends here.
     if (StartIndex >= 0 && RunningIndex() >= StartIndex) FinishSeek();
     WriteTimeline("begin", id);
+    PublishStatus();
     PassStart = FramesShown;
 }
 
@@ -47,12 +74,14 @@ void EndScene() {
 }
 
 void EndPass() {
+    PublishStatus();
     if (FramesShown == PassStart) WaitRetrace();
     PassStart = FramesShown;
     if (TimelineWantsPasses()) WriteTimeline("frame", SceneId);
 }
 
 void WaitFrame() {
+    PublishStatus();
     WaitRetrace();
 }
 

@@ -14,6 +14,7 @@
 #include "engine3d/renderer.h"
 #include "platform/platform.h"
 #include "platform/seek_backend.h"
+#include "platform/video_backend.h"
 #include "show/closing/closing_part.h"
 #include "show/exit_text.h"
 #include "show/keyboard.h"
@@ -104,7 +105,11 @@ int RunTrox(int argc, char** argv) {
         std::cout << "trox " << TROX_VERSION << "\n";
         return 0;
     }
+    return RunTroxWith(options);
+}
 
+int RunTroxWith(TroxOptions options) {
+    std::string error;
     const ScorePlan plan{options.StartScene, options.UntilScene};
     if (!CheckScorePlan(plan, error)) {
         std::cerr << "trox: " << error << "\n";
@@ -130,9 +135,17 @@ int RunTrox(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
 
     std::unique_ptr<PlatformBackend> backend;
-    if (options.RunOffline) {
+    if (options.RunVideo) {
+        options.Video.Progress = isatty(fileno(stderr)) != 0;
+        // The line can tell the time left only when the show runs to its end.
+        if (options.Video.Progress && plan.UntilScene.empty())
+            options.Video.EstimatedFrames = EstimateShowFrames();
+        backend = MakeVideoBackend(options.Video, error);
+        CatchInterruptSignals();
+    } else if (options.RunOffline) {
         options.Offline.Progress = isatty(fileno(stderr)) != 0;
-        if (options.Offline.Progress) options.Offline.EstimatedFrames = EstimateShowFrames();
+        if (options.Offline.Progress && plan.UntilScene.empty())
+            options.Offline.EstimatedFrames = EstimateShowFrames();
         backend = MakeOfflineBackend(options.Offline, error);
         CatchInterruptSignals();
     } else {
@@ -155,12 +168,19 @@ int RunTrox(int argc, char** argv) {
     ScriptEscKeys(options.EscAt);
 
     try {
+        bool stoppedEarly = false;
         try {
             RunShow();
         } catch (const ScoreFinished&) {
             // --until: the show ends here as after its last part.
-            ReleaseAll();
+            stoppedEarly = true;
         }
+        // What the show was rendered into is complete now (a video gets its name).
+        if (!Platform().CompleteOutputs()) {
+            ReleaseAll();
+            return 1;
+        }
+        if (stoppedEarly) ReleaseAll();
         ShowExitText(std::cout);
     } catch (const RunError& failure) {
         ReleaseAll();
@@ -173,8 +193,10 @@ int RunTrox(int argc, char** argv) {
         if (!failure.Detail.empty()) std::cout << failure.Detail << "\n";
         return 1;
     } catch (const ShowInterrupted& interrupted) {
+        // --max-frames (or the window closed) ends the show as it should: outputs are kept.
+        const bool kept = interrupted.ExitCode != 0 || Platform().CompleteOutputs();
         ReleaseAll();
-        return interrupted.ExitCode;
+        return kept ? interrupted.ExitCode : 1;
     }
     ReleaseAll();
     return 0;

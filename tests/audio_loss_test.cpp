@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "platform/platform.h"
 #include "platform/sdl_backend.h"
+#include "support/child_process.h"
 
 namespace {
 struct ToneSource final : AudioSource {
@@ -71,29 +70,9 @@ std::string PlayAndLoseTheOutput() {
 } // namespace
 
 TEST(AudioLoss, TheShowGoesOnInSilenceWithItsClockRunning) {
-    const std::string errors = "/tmp/trox-audio-loss-" + std::to_string(getpid()) + ".txt";
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        if (std::freopen(errors.c_str(), "w", stderr) == nullptr) _exit(2);
-        const std::string result = PlayAndLoseTheOutput();
-        std::fflush(stderr);
-        const ssize_t written = write(fds[1], result.data(), result.size());
-        _exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
-    }
-    close(fds[1]);
-    std::string result;
-    char buffer[256];
-    ssize_t n = 0;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
-        result.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << result;
+    const ChildRun run = RunInChild(PlayAndLoseTheOutput);
+    ASSERT_TRUE(run.Ended) << run.Result;
+    const std::string& result = run.Result;
 
     uint64_t heardBefore = 0, heardAfter = 0, taken = 0;
     int framesBefore = 0, framesAfter = 0;
@@ -111,10 +90,7 @@ TEST(AudioLoss, TheShowGoesOnInSilenceWithItsClockRunning) {
         static_cast<double>(heardAfter - heardBefore) / (framesAfter - framesBefore);
     EXPECT_GT(perFrame, 630 / 2.0) << seconds << " s";
     EXPECT_LT(perFrame, 630 * 2.0) << seconds << " s";
-    std::ifstream file(errors);
-    const std::string said((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    std::remove(errors.c_str());
+    const std::string& said = run.Errors;
     EXPECT_NE(said.find("the audio output went away; the show goes on in silence"),
               std::string::npos)
         << said;

@@ -59,6 +59,12 @@ TEST(Startup, OnlyAnExactSlashBAsFirstParameterAllowsEscape) {
     EXPECT_TRUE(range.Offline.Raw);
     EXPECT_EQ(range.Live.MaxFrames, 5u);
     EXPECT_TRUE(Parse({"-h"}).Help);
+    const TroxOptions video = Parse({"--video", "show.MKV", "--video-size", "1440x1080"});
+    EXPECT_TRUE(video.RunVideo);
+    EXPECT_EQ(video.Video.Path, "show.MKV");
+    EXPECT_EQ(video.Video.Width, 1440);
+    EXPECT_EQ(video.Video.Height, 1080);
+    EXPECT_EQ(Parse({"--screenshot-dir", "shots"}).Live.ScreenshotDir, "shots");
 }
 
 // A bad command line is refused with a message that says what is wrong with it.
@@ -80,6 +86,14 @@ TEST(Startup, BadCommandLinesSayWhatIsWrong) {
         {{"--timeline-frames"}, "add --timeline"},
         {{"--max-frames", "0"}, "--max-frames takes a whole number from 1"},
         {{"--esc-at", "3,,4"}, "--esc-at takes show frame numbers"},
+        {{"--video", "show.avi"}, "--video writes .mp4, .webm or .mkv files"},
+        {{"--video", ""}, "--video needs a path"},
+        {{"--video", "a.mp4", "--video-size", "961x720"}, "--video-size takes WIDTHxHEIGHT"},
+        {{"--video", "a.mp4", "--video-size", "960"}, "--video-size takes WIDTHxHEIGHT"},
+        {{"--video", "a.mp4", "--video-size", "32x24"}, "--video-size takes WIDTHxHEIGHT"},
+        {{"--video-size", "960x720"}, "add --video"},
+        {{"--video", "a.mp4", "--wav", "a.wav"}, "leave out --frames and --wav"},
+        {{"--offline", "--screenshot-dir", "shots"}, "--screenshot-dir is where F12"},
     };
     for (Case& c : cases) {
         std::vector<char*> argv;

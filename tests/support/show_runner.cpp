@@ -8,14 +8,12 @@
 #include <fstream>
 #include <iterator>
 
-namespace {
 std::string Quote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
-} // namespace
 
 ShowRun RunShow(const std::vector<std::string>& arguments, const std::string& limit) {
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + Quote(TROX_SHOW_TOOL);

@@ -11,6 +11,9 @@ struct ShowRun {
     std::string Output; // standard output and standard error together
 };
 
+// Text as one word for the shell, in single quotes.
+std::string Quote(const std::string& text);
+
 // Runs trox with Arguments (each quoted for the shell), no standard input, no display. Limit,
 // when given, is a shell command run first in the same shell (for example "ulimit -f 64").
 ShowRun RunShow(const std::vector<std::string>& arguments, const std::string& limit = "");

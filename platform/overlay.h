@@ -1,0 +1,23 @@
+// The viewer's overlay: a small panel the window draws over the picture (F1) telling where the
+// show is (scene, music position and row, FrameCount, the show frame and time), how it keeps
+// time (the last pass's time, frames dropped) and a meter per music channel. It is drawn on its
+// own canvas, never into the show's Screen or DAC.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "platform/tiny_font.h"
+
+struct OverlayInfo {
+    ShowStatus Status;
+    uint64_t ShowFrame = 0;      // the frame shown: frames shown before it
+    double PassMilliseconds = 0; // how long the last pass took
+    uint64_t DroppedFrames = 0;
+    bool Paused = false;
+};
+
+// Draws the panel for Info into Canvas (made to the panel's size), on a half-clear background.
+void DrawOverlay(const OverlayInfo& info, Canvas& canvas);
+// Draws a small tag with Text alone (what shows while paused with the overlay off).
+void DrawTag(const char* text, Canvas& canvas);
