@@ -17,22 +17,18 @@
 
 #include "assets/data_files.h"
 #include "base/run_error.h"
-#include "base/tables.h"
 #include "bench/copy_page_ratio.h"
 #include "content/fonts/fonts.h"
 #include "content/music/music.h"
 #include "content/objects/objects.h"
 #include "content/pictures/pictures.h"
 #include "content/sound_config.h"
-#include "engine3d/renderer.h"
 #include "platform/offline_backend.h"
 #include "platform/platform.h"
-#include "show/closing/closing_part.h"
 #include "show/keyboard.h"
-#include "show/main/main_part.h"
-#include "show/opening/opening_part.h"
 #include "show/scene.h"
 #include "show/show_state.h"
+#include "show/trox.h"
 #include "sound/music.h"
 
 namespace {
@@ -116,14 +112,7 @@ void RunWholeShow(RunCosts& costs) {
     if (!offline) throw RunError{1, "offline backend", error};
     InstallPlatform(std::make_unique<TimedBackend>(std::move(offline), costs));
     SetScorePlan(ScorePlan{});
-    HookKeyboard();
-    FaceFraction = 1.0;
-    BuildTrigTables();
-    BuildObjTables();
-    OpeningPart();
-    MainPart();
-    ClosingPart();
-    UnhookKeyboard();
+    RunShow();
     SoundClose();
     InstallPlatform(nullptr);
 }

@@ -69,6 +69,16 @@ uint64_t EstimateShowFrames() {
     return static_cast<uint64_t>(seconds * 70);
 }
 
+// Releases the display, the audio and the timeline on every way out, so that the window is
+// gone before any message is printed.
+void ReleaseAll() {
+    UnhookKeyboard();
+    SoundClose();
+    InstallPlatform(nullptr);
+    CloseTimeline();
+}
+} // namespace
+
 void RunShow() {
     HookKeyboard();
     FaceFraction = 1.0;
@@ -79,16 +89,6 @@ void RunShow() {
     ClosingPart();
     UnhookKeyboard();
 }
-
-// Releases the display, the audio and the timeline on every way out, so that the window is
-// gone before any message is printed.
-void ReleaseAll() {
-    UnhookKeyboard();
-    SoundClose();
-    InstallPlatform(nullptr);
-    CloseTimeline();
-}
-} // namespace
 
 int RunTrox(int argc, char** argv) {
     TroxOptions options;
