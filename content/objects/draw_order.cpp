@@ -21,19 +21,9 @@ void RasteriseFaces(const std::vector<Vec3>& positions, const std::vector<Face>&
         const Vec3 a = screen[size_t(f[0])], b = screen[size_t(f[1])], c = screen[size_t(f[2])];
         const double area = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
         if (area <= 0) continue; // turned away: clockwise on a y-down screen is positive
-        const int x0 = std::max(0, int(std::floor(std::min({a.X, b.X, c.X}))));
-        const int x1 = std::min(319, int(std::ceil(std::max({a.X, b.X, c.X}))));
-        const int y0 = std::max(0, int(std::floor(std::min({a.Y, b.Y, c.Y}))));
-        const int y1 = std::min(199, int(std::ceil(std::max({a.Y, b.Y, c.Y}))));
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                const double px = x + 0.5, py = y + 0.5;
-                const double wa = ((b.X - px) * (c.Y - py) - (b.Y - py) * (c.X - px)) / area;
-                const double wb = ((c.X - px) * (a.Y - py) - (c.Y - py) * (a.X - px)) / area;
-                const double wc = 1 - wa - wb;
-                if (wa < 0 || wb < 0 || wc < 0) continue;
-                visit(int(i), x, y, wa * a.Z + wb * b.Z + wc * c.Z);
-            }
+        ForEachCoveredPixel(a, b, c, area, 0.0, [&](int x, int y, double wa, double wb, double wc) {
+            visit(int(i), x, y, wa * a.Z + wb * b.Z + wc * c.Z);
+        });
     }
 }
 

@@ -66,19 +66,10 @@ void DrawObjectPreview(RgbImage& image, int left, int top, const ObjectFile& obj
         if ((ax - bx) * (ay - cy) - (ay - by) * (ax - cx) <= 0) continue;
         const double area = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
         if (area == 0) continue;
-        const int x0 = std::max(0, int(std::floor(std::min({a.X, b.X, c.X}))));
-        const int x1 = std::min(319, int(std::ceil(std::max({a.X, b.X, c.X}))));
-        const int y0 = std::max(0, int(std::floor(std::min({a.Y, b.Y, c.Y}))));
-        const int y1 = std::min(199, int(std::ceil(std::max({a.Y, b.Y, c.Y}))));
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                const double px = x + 0.5, py = y + 0.5;
-                const double wa = ((b.X - px) * (c.Y - py) - (b.Y - py) * (c.X - px)) / area;
-                const double wb = ((c.X - px) * (a.Y - py) - (c.Y - py) * (a.X - px)) / area;
-                const double wc = 1 - wa - wb;
-                if (wa < -1e-9 || wb < -1e-9 || wc < -1e-9) continue;
+        ForEachCoveredPixel(
+            a, b, c, area, 1e-9, [&](int x, int y, double wa, double wb, double wc) {
                 put(x, y, turned[f[0]] * wa + turned[f[1]] * wb + turned[f[2]] * wc);
-            }
+            });
     }
 }
 

@@ -1,7 +1,9 @@
 // A small software renderer that draws an object file as the show would see it, shaded.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +20,27 @@ struct PreviewView {
     int CentreX = 160;
     int CentreY = 100;
 };
+
+// Calls Cover(x, y, wa, wb, wc) for every pixel of the 320 x 200 panel whose centre lies in
+// the screen triangle A, B, C of signed area Area (not 0), with the corners' weights at that
+// centre; a weight down to -Slack still counts as inside.
+template <typename Cover>
+void ForEachCoveredPixel(const Vec3& a, const Vec3& b, const Vec3& c, double area, double slack,
+                         Cover&& cover) {
+    const int x0 = std::max(0, int(std::floor(std::min({a.X, b.X, c.X}))));
+    const int x1 = std::min(319, int(std::ceil(std::max({a.X, b.X, c.X}))));
+    const int y0 = std::max(0, int(std::floor(std::min({a.Y, b.Y, c.Y}))));
+    const int y1 = std::min(199, int(std::ceil(std::max({a.Y, b.Y, c.Y}))));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            const double wa = ((b.X - px) * (c.Y - py) - (b.Y - py) * (c.X - px)) / area;
+            const double wb = ((c.X - px) * (a.Y - py) - (c.Y - py) * (a.X - px)) / area;
+            const double wc = 1 - wa - wb;
+            if (wa < -slack || wb < -slack || wc < -slack) continue;
+            cover(x, y, wa, wb, wc);
+        }
+}
 
 // The views of the main part's turning objects: AngleX f, AngleY 2f, AngleZ 3f (mod 628) for
 // the frames f = 0, Step, 2 Step, ... below 628 (after that the turn repeats), centred.
