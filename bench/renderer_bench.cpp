@@ -1,5 +1,6 @@
 // Object renderer: a closed torus of 1000 faces turning, drawn in every shading mode by the
-// renderer the show uses (fast) and by the plain renderer it must match byte for byte (plain),
+// renderer the show uses (fast; sse2, capped at SSE2) and by the plain renderer it must match
+// byte for byte (plain),
 // each against one CopyPage of the same run (counter xCopyPage).
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,11 @@
 
 namespace {
 
-void BM_DrawObject(benchmark::State& state, bool plain) {
+enum class Version { Fast, Sse2, Plain };
+
+void BM_DrawObject(benchmark::State& state, Version version) {
+    const bool plain = version == Version::Plain;
+    const SimdTierScope tier(version == Version::Sse2 ? SimdLevel::Sse2 : SimdLevel::Avx512);
     BuildObjTables();
     static std::array<uint8_t, LineBufferBytes> line{};
     auto environment = std::make_unique<SurfaceBlock>();
@@ -59,5 +64,6 @@ void BM_DrawObject(benchmark::State& state, bool plain) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_DrawObject, fast, false)->DenseRange(0, 3)->Arg(8)->ArgName("mode");
-BENCHMARK_CAPTURE(BM_DrawObject, plain, true)->DenseRange(0, 3)->Arg(8)->ArgName("mode");
+BENCHMARK_CAPTURE(BM_DrawObject, fast, Version::Fast)->DenseRange(0, 3)->Arg(8)->ArgName("mode");
+BENCHMARK_CAPTURE(BM_DrawObject, sse2, Version::Sse2)->DenseRange(0, 3)->Arg(8)->ArgName("mode");
+BENCHMARK_CAPTURE(BM_DrawObject, plain, Version::Plain)->DenseRange(0, 3)->Arg(8)->ArgName("mode");

@@ -95,6 +95,7 @@ class TimedBackend final : public PlatformBackend {
     }
     void CloseAudio() override { Inner->CloseAudio(); }
     uint64_t HeardSample() override { return Inner->HeardSample(); }
+    bool AudioHeard() override { return Inner->AudioHeard(); }
 
   private:
     std::unique_ptr<PlatformBackend> Inner;

@@ -53,6 +53,7 @@ class OfflineBackend final : public RenderingBackend {
     }
 
     void Present(const DisplayFrame& frame) override { WriteFrame(frame); }
+    bool AudioHeard() override { return !Options.WavPath.empty(); }
 
     void EndFrame(const DisplayFrame& frame) override {
         CheckInterruptSignals();

@@ -50,6 +50,7 @@ struct HeadlessBackend final : PlatformBackend {
     }
     void CloseAudio() override { Source = nullptr; }
     uint64_t HeardSample() override { return Heard; }
+    bool AudioHeard() override { return false; }
 };
 
 std::unique_ptr<PlatformBackend>& Installed() {

@@ -77,6 +77,9 @@ struct PlatformBackend {
     virtual void CloseAudio() = 0;
     // The number of the sample being heard now, counted from StartAudio, at its rate.
     virtual uint64_t HeardSample() = 0;
+    // False when the samples taken go nowhere (no device, no file, no video): the source may
+    // then make silence, as long as its timing stays exact.
+    virtual bool AudioHeard() { return true; }
 
     // The show has ended as it should (its last part, --until, or --max-frames): outputs are
     // completed (a video is closed and given its name). False, with the reason told on

@@ -60,6 +60,8 @@ class SeekingBackend final : public PlatformBackend {
         Real->CloseAudio();
     }
     uint64_t HeardSample() override { return Seeking ? Heard : Real->HeardSample(); }
+    // The music is heard from the hand-over on when the real backend hears it.
+    bool AudioHeard() override { return Real->AudioHeard(); }
     bool CompleteOutputs() override { return Real->CompleteOutputs(); }
 
   private:

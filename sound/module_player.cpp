@@ -95,7 +95,8 @@ double ModuleLengthSeconds(std::span<const uint8_t> bytes) {
     return seconds;
 }
 
-ModulePlayer::ModulePlayer(int rate) : MixRate(rate), Context(xmp_create_context()) {}
+ModulePlayer::ModulePlayer(int rate, PlayerOutput output)
+    : MixRate(rate), Output(output), Context(xmp_create_context()) {}
 
 ModulePlayer::~ModulePlayer() {
     Stop();
@@ -117,11 +118,13 @@ bool ModulePlayer::Play(const ModuleData& module) {
     if (xmp_load_module_from_memory(Xmp(Context), const_cast<uint8_t*>(module.Bytes.data()),
                                     static_cast<long>(module.Bytes.size())) != 0)
         return false;
-    if (xmp_start_player(Xmp(Context), MixRate, 0) != 0) {
+    const bool heard = Output == PlayerOutput::Heard;
+    if (xmp_start_player(Xmp(Context), MixRate, heard ? 0 : XMP_FORMAT_MONO) != 0) {
         xmp_release_module(Xmp(Context));
         return false;
     }
     xmp_set_player(Xmp(Context), XMP_PLAYER_VOLUME, 100);
+    if (!heard) xmp_set_player(Xmp(Context), XMP_PLAYER_INTERP, XMP_INTERP_NEAREST);
     Current = &module;
     return true;
 }
@@ -190,8 +193,14 @@ void ModulePlayer::RenderTick() {
         Pending.clear();
         PendingRead = 0;
     }
-    Pending.insert(Pending.end(), samples, samples + count);
-    RenderedFrames += count / 2;
+    // Unheard, the tick's one-channel mix stands for as many frames of stereo silence.
+    const size_t frames = Output == PlayerOutput::Heard ? count / 2 : count;
+    if (Output == PlayerOutput::Heard) {
+        Pending.insert(Pending.end(), samples, samples + count);
+    } else {
+        Pending.resize(Pending.size() + 2 * frames, 0);
+    }
+    RenderedFrames += frames;
 }
 
 void ModulePlayer::Mix(int16_t* stereo, size_t frames) {

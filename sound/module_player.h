@@ -28,10 +28,16 @@ bool IsPlayableModule(std::span<const uint8_t> bytes);
 // The length of the module in Bytes played once, in seconds (0 when it cannot be played).
 double ModuleLengthSeconds(std::span<const uint8_t> bytes);
 
+// Whether the samples a player gives are listened to. Unheard, the player gives silence and
+// mixes the module as cheaply as its library can (one channel, no interpolation): the ticks,
+// their lengths and every state on the timeline stay exactly those of the heard mix, as they
+// depend on the module and the rate alone.
+enum class PlayerOutput { Heard, Unheard };
+
 class ModulePlayer final : public AudioSource {
   public:
     // Mixes stereo 16-bit at Rate Hz.
-    explicit ModulePlayer(int rate);
+    explicit ModulePlayer(int rate, PlayerOutput output = PlayerOutput::Heard);
     ~ModulePlayer() override;
     ModulePlayer(const ModulePlayer&) = delete;
     ModulePlayer& operator=(const ModulePlayer&) = delete;
@@ -51,7 +57,7 @@ class ModulePlayer final : public AudioSource {
         uint32_t RowSerial = 0;
     };
     HeardState StateAt(uint64_t sample);
-    // Fills Frames stereo frames: the module when one plays, silence otherwise.
+    // Fills Frames stereo frames: the module when one plays and is heard, silence otherwise.
     void Mix(int16_t* stereo, size_t frames) override;
 
   private:
@@ -64,6 +70,7 @@ class ModulePlayer final : public AudioSource {
 
     std::mutex Lock;
     int MixRate;
+    PlayerOutput Output;
     void* Context; // the libxmp context
     const ModuleData* Current = nullptr;
     std::vector<int16_t> Pending; // rendered, not yet mixed out

@@ -69,7 +69,8 @@ void SoundInit() {
     if (!format && SoundSettings.Device == DeviceDetect)
         std::fprintf(stderr, "trox: no audio output found; the show plays in silence\n");
     const int rate = format ? format->Rate : SoundSettings.MixRate;
-    CurrentPlayer = std::make_unique<ModulePlayer>(rate);
+    CurrentPlayer = std::make_unique<ModulePlayer>(
+        rate, Platform().AudioHeard() ? PlayerOutput::Heard : PlayerOutput::Unheard);
     Platform().StartAudio(CurrentPlayer.get(), rate);
 }
 

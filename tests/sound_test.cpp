@@ -1,12 +1,18 @@
 // The sound configuration, the module player's record and its timeline.
 #include <gtest/gtest.h>
 
-#include <span>
-
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <span>
+#include <tuple>
 
 #include "assets/data_files.h"
+#include "content/music/s3m_writer.h"
+#include "content/music/song.h"
 #include "graphics/surface.h"
 #include "platform/platform.h"
 #include "sound/module_player.h"
@@ -168,6 +174,47 @@ TEST(ModulePlayer, StateIsThatOfTheSampleHeardNotTheLastRendered) {
     player.Mix(buffer.data(), TickSamples);
     for (int16_t s : std::span(buffer).first(2 * TickSamples))
         ASSERT_EQ(s, 0);
+}
+
+// Unheard, a player gives silence and mixes more cheaply, but every frame of every default
+// module finds the same tick state as when heard: the cheaper mix moves no tick, no row, no
+// volume (notes that end with their sample included).
+TEST(ModulePlayer, UnheardPlayerKeepsTheHeardTimelineAndGivesSilence) {
+    for (content::music::Song& song : content::music::ComposeAllSongs()) {
+        SCOPED_TRACE(song.fileName);
+        ModuleData data;
+        data.Bytes = content::music::WriteS3m(song.module);
+        data.Cells = ReadS3mCells(data.Bytes);
+        ModulePlayer heard(Rate), unheard(Rate, PlayerOutput::Unheard);
+        ASSERT_TRUE(heard.Play(data));
+        ASSERT_TRUE(unheard.Play(data));
+        constexpr size_t FrameSamples = Rate / 70;
+        std::vector<int16_t> heardMix(2 * FrameSamples), unheardMix(2 * FrameSamples);
+        int64_t loudest = 0, unheardLoudest = 0;
+        const auto frames = static_cast<uint64_t>(ModuleLengthSeconds(data.Bytes) * 70) + 140;
+        for (uint64_t f = 0; f < frames; ++f) {
+            const uint64_t sample = f * FrameSamples;
+            const ModulePlayer::HeardState a = heard.StateAt(sample), b = unheard.StateAt(sample);
+            ASSERT_EQ(a.RowSerial, b.RowSerial) << "frame " << f;
+            ASSERT_EQ(std::memcmp(&a.State, &b.State, offsetof(PlayerInfoRecord, Channels)), 0)
+                << "frame " << f;
+            for (size_t c = 0; c < a.State.ChannelCount; ++c) {
+                const ChannelInfo &x = a.State.Channels[c], &y = b.State.Channels[c];
+                ASSERT_EQ(
+                    std::tie(x.Flags, x.Sample, x.Note, x.Volume, x.Command, x.Info, x.VolumeBar),
+                    std::tie(y.Flags, y.Sample, y.Note, y.Volume, y.Command, y.Info, y.VolumeBar))
+                    << "frame " << f << " channel " << c;
+            }
+            heard.Mix(heardMix.data(), FrameSamples);
+            unheard.Mix(unheardMix.data(), FrameSamples);
+            for (size_t i = 0; i < heardMix.size(); ++i) {
+                loudest = std::max<int64_t>(loudest, std::abs(heardMix[i]));
+                unheardLoudest = std::max<int64_t>(unheardLoudest, std::abs(unheardMix[i]));
+            }
+        }
+        EXPECT_GT(loudest, 1000);
+        EXPECT_EQ(unheardLoudest, 0);
+    }
 }
 
 TEST(Music, PlayerGetInfoReportsNewRowsOnce) {

@@ -11,6 +11,8 @@
 #include "show/opening/opening_locals.h"
 #include "show/scene.h"
 
+#include <cstring>
+
 namespace {
 // Frames since Mark, as a 32-bit signed number; FrameCount is read afresh at each call.
 int32_t FramesSince(uint32_t mark) {
@@ -18,10 +20,19 @@ int32_t FramesSince(uint32_t mark) {
 }
 
 // Puts every non-zero byte of Layer over Picture: colour 0 of the layer is transparent.
+// Eight bytes at a time: a byte's top bit, after adding 0x7F to its low seven bits and or-ing
+// in the byte, says whether it is non-zero (no carry crosses into the next byte), and spreads
+// into a whole-byte mask that picks the layer's byte or the picture's.
 void OverlayLayer(Surface layer, Surface picture) {
-    for (uint32_t offset = 0; offset < PageBytes; ++offset) {
-        const uint8_t c = layer.Bytes[offset];
-        if (c != 0) picture.Bytes[offset] = c;
+    constexpr uint64_t Low7 = 0x7F7F'7F7F'7F7F'7F7F;
+    for (uint32_t offset = 0; offset < PageBytes; offset += 8) {
+        uint64_t over = 0, under = 0;
+        std::memcpy(&over, layer.Bytes + offset, 8);
+        std::memcpy(&under, picture.Bytes + offset, 8);
+        const uint64_t set = (((over & Low7) + Low7) | over) & ~Low7;
+        const uint64_t mask = (set >> 7) * 0xFF;
+        const uint64_t merged = (over & mask) | (under & ~mask);
+        std::memcpy(picture.Bytes + offset, &merged, 8);
     }
 }
 
