@@ -189,22 +189,30 @@ void ModulePlayer::RenderTick() {
 
     const auto* samples = static_cast<const int16_t*>(frame.buffer);
     const size_t count = static_cast<size_t>(frame.buffer_size) / sizeof(int16_t);
+    if (Output == PlayerOutput::Unheard) {
+        // The tick's one-channel mix is dropped: it only moves the timeline on.
+        RenderedFrames += count;
+        return;
+    }
     if (PendingRead > 0 && PendingRead == Pending.size()) {
         Pending.clear();
         PendingRead = 0;
     }
-    // Unheard, the tick's one-channel mix stands for as many frames of stereo silence.
-    const size_t frames = Output == PlayerOutput::Heard ? count / 2 : count;
-    if (Output == PlayerOutput::Heard) {
-        Pending.insert(Pending.end(), samples, samples + count);
-    } else {
-        Pending.resize(Pending.size() + 2 * frames, 0);
-    }
-    RenderedFrames += frames;
+    Pending.insert(Pending.end(), samples, samples + count);
+    RenderedFrames += count / 2;
 }
 
 void ModulePlayer::Mix(int16_t* stereo, size_t frames) {
     std::lock_guard guard(Lock);
+    if (Output == PlayerOutput::Unheard) {
+        // Silence, rendering the ticks that the frames pass through.
+        std::fill(stereo, stereo + 2 * frames, int16_t{0});
+        MixedFrames += frames;
+        while (Current != nullptr && RenderedFrames < MixedFrames)
+            RenderTick();
+        RenderedFrames = std::max(RenderedFrames, MixedFrames);
+        return;
+    }
     size_t done = 0;
     while (done < frames) {
         if (PendingRead == Pending.size()) {

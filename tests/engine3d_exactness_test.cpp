@@ -127,7 +127,7 @@ TEST(ExactDivision, MatchesHardwareDivision) {
 
 TEST_F(Engine3dExactnessTest, Triangles) {
     ForEachLevel([&] {
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 600; ++i) {
             FillPages();
             Triangle t;
             for (int k = 0; k < 3; ++k) {
@@ -138,8 +138,10 @@ TEST_F(Engine3dExactnessTest, Triangles) {
                 t.T[2 * k + 1] = Coordinate(199);
                 t.C[k] = static_cast<uint8_t>(Uniform(0, 255));
             }
-            // Degenerate ones: two or three corners in one place, or on one row.
-            switch (Uniform(0, 5)) {
+            // Degenerate ones: two or three corners in one place, or on one row. Small ones, as
+            // an object's faces are: the other corners a few pixels from the first, which may
+            // lie on or beside the screen's edges.
+            switch (Uniform(0, 7)) {
             case 0:
                 t.P[2] = t.P[0], t.P[3] = t.P[1];
                 break;
@@ -148,6 +150,13 @@ TEST_F(Engine3dExactnessTest, Triangles) {
                 break;
             case 2:
                 t.P[3] = t.P[5] = t.P[1];
+                break;
+            case 3:
+            case 4:
+                for (int k = 1; k < 3; ++k) {
+                    t.P[2 * k] = static_cast<int16_t>(t.P[0] + Uniform(-12, 12));
+                    t.P[2 * k + 1] = static_cast<int16_t>(t.P[1] + Uniform(-12, 12));
+                }
                 break;
             default:
                 break;
@@ -178,6 +187,36 @@ TEST_F(Engine3dExactnessTest, Triangles) {
                                           texture.PlainPage());
             AddTextureTriangle(p[0], p[1], p[2], p[3], p[4], p[5], c[0], c[1], c[2], c[3], c[4],
                                c[5], target.FastPage(), texture.FastPage());
+            ASSERT_TRUE(SamePages()) << "additive texture";
+        }
+    });
+}
+
+// Rows that run past column 319 into the next screen row: where two rows share a pixel, the
+// later row's texel stays, whatever order the rows are formed in.
+TEST_F(Engine3dExactnessTest, RowsRunningIntoTheNextRow) {
+    struct Case {
+        const char* What;
+        std::array<int16_t, 6> P;
+    };
+    const Case cases[] = {
+        {"a 320-pixel row over the next row's short one", {100, 50, 419, 50, 60, 51}},
+        {"a one-point row at column 319 over the next row's start", {319, 80, 0, 81, 5, 81}},
+    };
+    ForEachLevel([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.What);
+            FillPages();
+            const auto& p = c.P;
+            Reference::TextureTriangle(p[0], p[1], p[2], p[3], p[4], p[5], 10, 20, 200, 30, 40, 150,
+                                       target.PlainPage(), texture.PlainPage(), 7);
+            TextureTriangle(p[0], p[1], p[2], p[3], p[4], p[5], 10, 20, 200, 30, 40, 150,
+                            target.FastPage(), texture.FastPage(), 7);
+            ASSERT_TRUE(SamePages()) << "texture";
+            Reference::AddTextureTriangle(p[0], p[1], p[2], p[3], p[4], p[5], 10, 20, 200, 30, 40,
+                                          150, target.PlainPage(), texture.PlainPage());
+            AddTextureTriangle(p[0], p[1], p[2], p[3], p[4], p[5], 10, 20, 200, 30, 40, 150,
+                               target.FastPage(), texture.FastPage());
             ASSERT_TRUE(SamePages()) << "additive texture";
         }
     });
