@@ -35,17 +35,25 @@ void LoadFontFromMemory(FontRecord& font, const uint8_t* bytes, size_t size, uin
     if (glyphCount < 1 || glyphCount > MaxFontGlyphs + 1)
         FontError(name, "glyph count " + std::to_string(glyphCount) + " is outside 1..101");
 
-    // Walk the glyph records; every record must lie wholly inside the file.
+    // Walk the glyph records; every record must lie wholly inside the file. Each glyph's
+    // pixels are also turned row by row into RowData, and its code points at it.
     const size_t glyphBytesPerColumn = size_t{lastRow} + 1;
+    std::vector<uint8_t> rowData(size);
+    font.GlyphOfCode.fill(-1);
     size_t p = FontGlyphsOffset;
     for (int j = 0; j < glyphCount - 1; ++j) {
         if (p + 2 > size)
             FontError(name, "glyph record " + std::to_string(j + 1) + " starts past the end");
-        const size_t end = p + 2 + (size_t{data[p + 1]} + 1) * glyphBytesPerColumn;
+        const size_t columns = size_t{data[p + 1]} + 1;
+        const size_t end = p + 2 + columns * glyphBytesPerColumn;
         if (end > size)
             FontError(name, "glyph record " + std::to_string(j + 1) + " runs past the end");
         font.CharCodes[j] = data[p];
         font.GlyphOffsets[j] = static_cast<uint32_t>(p + 2);
+        font.GlyphOfCode[data[p]] = static_cast<int8_t>(j);
+        for (size_t col = 0; col < columns; ++col)
+            for (size_t row = 0; row < glyphBytesPerColumn; ++row)
+                rowData[p + 2 + row * columns + col] = data[p + 2 + col * glyphBytesPerColumn + row];
         p = end;
     }
 
@@ -54,6 +62,7 @@ void LoadFontFromMemory(FontRecord& font, const uint8_t* bytes, size_t size, uin
             font.Palette[i][c] = data[FontPaletteOffset + 3 * i + c];
     font.FileSize = static_cast<int32_t>(size);
     font.Data = std::move(data);
+    font.RowData = std::move(rowData);
     font.LastRow = lastRow;
     font.GlyphCount = glyphCount;
     font.ColorBase = colorBase;
@@ -67,6 +76,8 @@ void LoadFont(FontRecord& font, uint8_t colorBase) {
 void FreeFont(FontRecord& font) {
     font.Data.clear();
     font.Data.shrink_to_fit();
+    font.RowData.clear();
+    font.RowData.shrink_to_fit();
     // Without data there are no glyphs: a record drawn after it is freed draws nothing.
     font.GlyphCount = 0;
 }
@@ -86,13 +97,13 @@ void SetFontPalette(const FontRecord& font, int16_t last, double factor) {
 }
 
 bool FindGlyph(const FontRecord& font, uint8_t ch, Glyph& glyph) {
-    int found = -1;
-    const int glyphs = font.GlyphCount > MaxFontGlyphs ? MaxFontGlyphs : font.GlyphCount - 1;
-    for (int j = 0; j < glyphs; ++j)
-        if (font.CharCodes[j] == ch) found = j;
+    // A freed font has no glyphs.
+    if (font.GlyphCount <= 1) return false;
+    const int found = font.GlyphOfCode[ch];
     if (found < 0) return false;
-    const uint32_t offset = font.GlyphOffsets[found];
+    const uint32_t offset = font.GlyphOffsets[static_cast<size_t>(found)];
     glyph.Pixels = font.Data.data() + offset;
+    glyph.RowPixels = font.RowData.data() + offset;
     glyph.LastColumn = font.Data[offset - 1];
     return true;
 }

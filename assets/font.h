@@ -32,12 +32,23 @@ struct FontRecord {
     std::array<uint8_t, MaxFontGlyphs> CharCodes{};
     std::array<uint32_t, MaxFontGlyphs> GlyphOffsets{};
     uint8_t ColorBase = 0; // added (mod 256) to every drawn glyph pixel
+    // Made by the loader from the above: per character code, the entry of its glyph (the last
+    // with that code), or -1; and Data with every glyph's pixels laid out row by row, at the
+    // glyph's own offset, for drawing whole rows.
+    std::array<int8_t, 256> GlyphOfCode = [] {
+        std::array<int8_t, 256> none{};
+        none.fill(-1);
+        return none;
+    }();
+    std::vector<uint8_t> RowData;
 };
 
 // One glyph of a loaded font: (LastColumn + 1) x (LastRow + 1) pixel bytes, column by column
-// from the left, each column from the top row down.
+// from the left, each column from the top row down; and the same pixels row by row from the
+// top, each row from the left.
 struct Glyph {
     const uint8_t* Pixels = nullptr;
+    const uint8_t* RowPixels = nullptr;
     uint8_t LastColumn = 0; // columns minus 1
 };
 

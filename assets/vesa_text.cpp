@@ -36,12 +36,14 @@ void VesaDrawTextRows(int16_t x, int16_t y, std::string_view text, const FontRec
             last = std::min(last, VesaWidth - 1 - pen);
         }
         if (first > last) return;
+        const int columns = glyph.LastColumn + 1;
         for (int row = 0; row < rows; ++row) {
             const int line = y + row;
             if (clip && (line < 0 || line >= VesaHeight)) continue;
+            const uint8_t* pixels = glyph.RowPixels + row * columns;
             for (int col = first; col <= last; ++col)
                 colours[static_cast<size_t>(col)] =
-                    static_cast<uint8_t>(glyph.Pixels[col * rows + row] + font.ColorBase);
+                    static_cast<uint8_t>(pixels[col] + font.ColorBase);
             VesaPutRow(line * VesaWidth + pen + first, colours.data() + first, last - first + 1);
         }
     });
