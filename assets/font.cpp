@@ -4,8 +4,8 @@
 #include "assets/byte_reader.h"
 #include "assets/data_files.h"
 #include "base/numbers.h"
-#include "graphics/palette.h"
 #include "base/run_error.h"
+#include "graphics/palette.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ void LoadFontFromMemory(FontRecord& font, const uint8_t* bytes, size_t size, uin
         font.GlyphOfCode[data[p]] = static_cast<int8_t>(j);
         for (size_t col = 0; col < columns; ++col)
             for (size_t row = 0; row < glyphBytesPerColumn; ++row)
-                rowData[p + 2 + row * columns + col] = data[p + 2 + col * glyphBytesPerColumn + row];
+                rowData[p + 2 + row * columns + col] =
+                    data[p + 2 + col * glyphBytesPerColumn + row];
         p = end;
     }
 

@@ -5,8 +5,8 @@
 
 #include "assets/byte_reader.h"
 #include "assets/data_files.h"
-#include "graphics/palette.h"
 #include "base/run_error.h"
+#include "graphics/palette.h"
 
 PcxWindow ReadPcxWindow(const uint8_t* header) {
     PcxWindow window;

@@ -58,6 +58,14 @@ TEST(LoadFont, FillsTheRecordFromTheFile) {
         EXPECT_EQ(font.CharCodes[j], codes[j]) << j;
         EXPECT_EQ(font.GlyphOffsets[j], offsets[j]) << j;
     }
+    // The first 'A' (3 columns of 4 rows, 10 c + r + 1) again row by row at its own offset,
+    // and each code finds its last glyph.
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(font.RowData[1070 + 3 * r + c], 10 * c + r + 1) << c << "," << r;
+    EXPECT_EQ(font.GlyphOfCode['A'], 3);
+    EXPECT_EQ(font.GlyphOfCode['C'], 2);
+    EXPECT_EQ(font.GlyphOfCode['D'], -1);
     // The file went through the byte reader: the counter stands after its last byte.
     EXPECT_EQ(ReadPos, file.size() % 1024);
 }

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "effects/orbit_dots.h"
-#include "base/tables.h"
-#include "graphics/surface.h"
 #include "base/random.h"
+#include "base/tables.h"
+#include "effects/orbit_dots.h"
+#include "graphics/surface.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "effects/ripple_scroll.h"
 #include "base/tables.h"
+#include "effects/ripple_scroll.h"
 #include "graphics/surface.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <functional>
 
-#include "effects/rotozoom.h"
 #include "base/tables.h"
+#include "effects/rotozoom.h"
 #include "graphics/surface.h"
 
 namespace {
