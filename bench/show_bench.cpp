@@ -49,8 +49,18 @@ const std::filesystem::path& DefaultData() {
     return dir;
 }
 
-// Where the CPU time of a run went, per scene: drawing its passes, and the frame clock at the
-// end of each (mixing the frame's music, counting the frame).
+// The monotonic clock, for splitting a run between its scenes frame by frame: reading it costs
+// tens of nanoseconds, where the thread's CPU clock is a system call that costs over a
+// microsecond on some virtual machines (twice a frame, that would be several per cent of what
+// is measured). The run's total is taken from the CPU clock.
+double WallNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+// Where the time of a run went, per scene: drawing its passes, and the frame clock at the end
+// of each (mixing the frame's music, counting the frame).
 struct SceneCost {
     double Drawing = 0, FrameClock = 0;
     uint64_t Frames = 0;
@@ -70,7 +80,7 @@ struct RunCosts {
 class TimedBackend final : public PlatformBackend {
   public:
     TimedBackend(std::unique_ptr<PlatformBackend> inner, RunCosts& costs)
-        : Inner(std::move(inner)), Costs(costs), Mark(ThreadCpuNanoseconds()) {}
+        : Inner(std::move(inner)), Costs(costs), Mark(WallNanoseconds()) {}
 
     void DisplayModeChanged(int width, int height) override {
         Inner->DisplayModeChanged(width, height);
@@ -79,10 +89,10 @@ class TimedBackend final : public PlatformBackend {
     void EndFrame(const DisplayFrame& frame) override {
         const char* id = CurrentSceneId();
         SceneCost& cost = Costs.Of(id[0] != '\0' ? id : "(between scenes)");
-        const double drawn = ThreadCpuNanoseconds();
+        const double drawn = WallNanoseconds();
         cost.Drawing += drawn - Mark;
         Inner->EndFrame(frame);
-        Mark = ThreadCpuNanoseconds();
+        Mark = WallNanoseconds();
         cost.FrameClock += Mark - drawn;
         ++cost.Frames;
     }
@@ -118,21 +128,28 @@ void RunWholeShow(RunCosts& costs) {
     InstallPlatform(nullptr);
 }
 
+// Prints the run's total CPU time and each scene's share of it (the scenes' shares measured
+// by the monotonic clock).
 void PrintCosts(const RunCosts& costs, double total, double showSeconds) {
     std::fprintf(stderr, "\nWhole show: %.1f s of show in %.3f s of CPU: %.0f times real time\n",
                  showSeconds, total / 1e9, showSeconds / (total / 1e9));
     std::fprintf(stderr, "%-18s %8s %9s %9s %9s %12s\n", "scene", "frames", "share %", "draw %",
                  "clock %", "x real time");
-    double clock = 0;
+    double measured = 0, clock = 0;
+    for (const auto& [id, c] : costs.Scenes) {
+        measured += c.Drawing + c.FrameClock;
+        clock += c.FrameClock;
+    }
+    if (measured <= 0) return;
     for (const std::string& id : costs.Order) {
         const SceneCost& c = costs.Scenes.at(id);
-        const double spent = c.Drawing + c.FrameClock;
-        clock += c.FrameClock;
+        const double share = (c.Drawing + c.FrameClock) / measured;
         std::fprintf(stderr, "%-18s %8" PRIu64 " %9.1f %9.1f %9.1f %12.0f\n", id.c_str(), c.Frames,
-                     100 * spent / total, 100 * c.Drawing / total, 100 * c.FrameClock / total,
-                     spent > 0 ? (static_cast<double>(c.Frames) / 70) / (spent / 1e9) : 0.0);
+                     100 * share, 100 * c.Drawing / measured, 100 * c.FrameClock / measured,
+                     share > 0 ? (static_cast<double>(c.Frames) / 70) / (share * total / 1e9)
+                               : 0.0);
     }
-    std::fprintf(stderr, "frame clock (music mixing) overall: %.1f %%\n", 100 * clock / total);
+    std::fprintf(stderr, "frame clock (music mixing) overall: %.1f %%\n", 100 * clock / measured);
 }
 
 void BM_WholeShow(benchmark::State& state) {
