@@ -85,7 +85,6 @@ class TimedBackend final : public PlatformBackend {
     void DisplayModeChanged(int width, int height) override {
         Inner->DisplayModeChanged(width, height);
     }
-    void Present(const DisplayFrame& frame) override { Inner->Present(frame); }
     void EndFrame(const DisplayFrame& frame) override {
         const char* id = CurrentSceneId();
         SceneCost& cost = Costs.Of(id[0] != '\0' ? id : "(between scenes)");

@@ -66,7 +66,7 @@ uint64_t EstimateShowFrames() {
         } catch (const RunError&) {
         }
     }
-    return static_cast<uint64_t>(seconds * 70);
+    return static_cast<uint64_t>(seconds * DisplayRate);
 }
 
 // Releases the display, the audio and the timeline on every way out, so that the window is

@@ -74,18 +74,6 @@ void SoundInit() {
     Platform().StartAudio(CurrentPlayer.get(), rate);
 }
 
-void RetraceMeasure(uint16_t& syncValue) {
-    syncValue = 1193182 / 70;
-}
-
-void RetraceSyncStart(uint16_t, void (*beforeRetrace)(), void (*)(), void (*)()) {
-    SetFrameCallback(beforeRetrace);
-}
-
-void RetraceSyncStop() {
-    SetFrameCallback(nullptr);
-}
-
 ModuleHandle* ModuleLoad(const std::string& name, ModuleFormat, void*) {
     auto module = std::make_unique<ModuleHandle>();
     module->Data.Name = name;
