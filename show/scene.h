@@ -18,8 +18,8 @@ void RunScene(const char* id, const char* title, void (*scene)(Locals&), Locals&
     EndScene();
 }
 
-// Ends a pass: one display frame, unless the pass already ended one (at its WaitRetrace or in
-// a wait on FrameCount). Every pass of every scene ends here.
+// Ends a pass of a scene; every pass of every scene ends here, and with it its display frame
+// (the rule is at its definition).
 void EndPass();
 // One step of a wait on FrameCount: consumes a display frame instead of spinning.
 void WaitFrame();

@@ -13,6 +13,7 @@
 #include "assets/data_files.h"
 #include "content/music/s3m_writer.h"
 #include "content/music/song.h"
+#include "graphics/display.h"
 #include "graphics/surface.h"
 #include "platform/platform.h"
 #include "sound/module_player.h"

@@ -5,6 +5,7 @@
 #include "effects/blur_zoom.h"
 #include "effects/rotozoom.h"
 #include "engine3d/renderer.h"
+#include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
 #include "show/frame_count.h"
