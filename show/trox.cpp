@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "base/run_error.h"
 #include "base/tables.h"
 #include "engine3d/renderer.h"

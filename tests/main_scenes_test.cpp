@@ -7,9 +7,9 @@
 #include <numbers>
 #include <vector>
 
-#include "assets/data_files.h"
 #include "assets/font.h"
 #include "assets_fixtures.h"
+#include "base/data_files.h"
 #include "base/random.h"
 #include "base/tables.h"
 #include "effects/palette_effects.h"

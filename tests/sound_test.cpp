@@ -10,7 +10,7 @@
 #include <span>
 #include <tuple>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "content/music/s3m_writer.h"
 #include "content/music/song.h"
 #include "graphics/display.h"
