@@ -51,6 +51,12 @@ void LoadObject(Object3D& obj) {
     PrepareObject(obj);
 }
 
+void LoadObject(Object3D& obj, const std::string& fileName, uint16_t scale) {
+    obj.FileName = fileName;
+    obj.Scale = scale;
+    LoadObject(obj);
+}
+
 void FreeObject(Object3D& obj) {
     obj.Vertices = {};
     obj.Faces = {};

@@ -47,6 +47,9 @@ void LoadObjectBytes(Object3D& obj, std::span<const uint8_t> bytes);
 // LoadObjectBytes; errors as ReadObjectFile.
 void LoadObject(Object3D& obj);
 
+// Sets FileName and Scale, then loads the object as LoadObject.
+void LoadObject(Object3D& obj, const std::string& fileName, uint16_t scale);
+
 // Releases the five arrays; the other fields keep their values and the record may be loaded
 // again.
 void FreeObject(Object3D& obj);

@@ -50,7 +50,7 @@ void PublishStatus() {
 // The place of the running scene; scenes not in the programme count as past its end.
 int RunningIndex() {
     const int index = ProgrammeIndex(SceneId);
-    return index >= 0 ? index : static_cast<int>(Programme.size());
+    return index >= 0 ? index : static_cast<int>(Programme().size());
 }
 } // namespace
 

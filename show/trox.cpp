@@ -81,9 +81,6 @@ void ReleaseAll() {
 
 void RunShow() {
     HookKeyboard();
-    FaceFraction = 1.0;
-    BuildTrigTables();
-    BuildObjTables();
     OpeningPart();
     MainPart();
     ClosingPart();

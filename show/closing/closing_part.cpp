@@ -6,13 +6,16 @@
 #include "graphics/palette.h"
 #include "graphics/surface.h"
 #include "graphics/vesa.h"
-#include "show/closing/closing_locals.h"
 #include "show/frame_count.h"
-#include "show/scene.h"
-#include "show/show_state.h"
 #include "sound/music.h"
 
 namespace {
+constexpr SceneEntry<ClosingLocals> Scenes[] = {
+    {"closing.credits", "credits beside the dragon", Credits},
+    {"closing.fades", "colour and light drain away", Fades},
+    {"closing.title", "title page", TitlePage},
+};
+
 void SetUp(ClosingLocals& closing) {
     // 1.
     closing.ClosingFont.Name = "qim.fnt";
@@ -36,7 +39,7 @@ void SetUp(ClosingLocals& closing) {
     FrameCount = 0;
 }
 
-void Shutdown(ClosingLocals& closing) {
+void CleanUp(ClosingLocals& closing) {
     FreeFont(closing.ClosingFont);
     DoneGraphics();
     StopFrameCount();
@@ -47,11 +50,8 @@ void Shutdown(ClosingLocals& closing) {
 }
 } // namespace
 
+const std::span<const SceneEntry<ClosingLocals>> ClosingScenes = Scenes;
+
 void ClosingPart() {
-    ClosingLocals closing;
-    SetUp(closing);
-    RunScene("closing.credits", "credits beside the dragon", Credits, closing);
-    RunScene("closing.fades", "colour and light drain away", Fades, closing);
-    RunScene("closing.title", "title page", TitlePage, closing);
-    Shutdown(closing);
+    RunPart(SetUp, ClosingScenes, CleanUp);
 }

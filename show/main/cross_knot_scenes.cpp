@@ -10,7 +10,6 @@
 #include "show/frame_count.h"
 #include "show/main/main_locals.h"
 #include "show/scene.h"
-#include "show/show_state.h"
 
 void WavyCross(MainLocals& main) {
     // Set-up (every Page is clear).
@@ -66,11 +65,11 @@ void Knot(MainLocals& main) {
         }
         // 3.
         const TurnAngles angles = KnotAngles(main.FrameTime);
-        KnotObject.AngleX = angles.X;
-        KnotObject.AngleY = angles.Y;
-        KnotObject.AngleZ = angles.Z;
-        KnotObject.CentreX = 160;
-        KnotObject.CentreY = 100;
+        main.KnotObject.AngleX = angles.X;
+        main.KnotObject.AngleY = angles.Y;
+        main.KnotObject.AngleZ = angles.Z;
+        main.KnotObject.CentreX = 160;
+        main.KnotObject.CentreY = 100;
         if (!KnotDrawn(main.Info->Position, main.Info->Row)) {
             // 4. The last rows ripple the picture away.
             MarkTurn("knot ripples");
@@ -78,7 +77,7 @@ void Knot(MainLocals& main) {
             CopyPage(Page2, Page1);
         } else {
             // 5. The stone picture serves as environment map.
-            DrawObject(KnotObject, Page1, Page3);
+            DrawObject(main.KnotObject, Page1, Page3);
         }
         // 6.
         BlurPage(Page1);
@@ -88,5 +87,5 @@ void Knot(MainLocals& main) {
         // 8.
     } while (!(main.Info->Position > 44 || KeyWaiting()));
     // Clean-up.
-    FreeObject(KnotObject);
+    FreeObject(main.KnotObject);
 }

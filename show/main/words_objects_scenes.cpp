@@ -12,7 +12,6 @@
 #include "show/main/main_locals.h"
 #include "show/main/word_table.h"
 #include "show/scene.h"
-#include "show/show_state.h"
 
 void ScatteredWords(MainLocals& main) {
     // Set-up.
@@ -78,7 +77,7 @@ void TwoObjects(MainLocals& main) {
     // 6.
     main.TurnPhase = 10000;
     main.LastDirection = 1;
-    for (Object3D* object : {&TroxObject, &TabletObject}) {
+    for (Object3D* object : {&main.TroxObject, &main.TabletObject}) {
         object->CentreX = 160;
         object->CentreY = 100;
     }
@@ -110,21 +109,20 @@ void TwoObjects(MainLocals& main) {
         RotoZoom(Page2, Page1, water.Angle, water.Scale, water.CentreX, water.CentreY);
         // 6.
         const TurnAngles angles = ObjectAnglesAt(FrameCount);
-        for (Object3D* object : {&TroxObject, &TabletObject}) {
+        for (Object3D* object : {&main.TroxObject, &main.TabletObject}) {
             object->AngleZ = angles.Z;
             object->AngleY = angles.Y;
             object->AngleX = angles.X;
         }
         // 7. The trox object during rows 27..58, the tablet during the others.
         if (direction < 0)
-            DrawObject(TroxObject, Page1, Page3);
+            DrawObject(main.TroxObject, Page1, Page3);
         else
-            DrawObject(TabletObject, Page1, Page3);
+            DrawObject(main.TabletObject, Page1, Page3);
         // 8. At position 65 four black wedges close in from the edges, meeting at row 32.
         if (main.Info->Position == 65) {
             MarkTurn("wedges close");
-            ShutterLevel = main.Info->Row / 32.0;
-            for (const ScreenTriangle& wedge : ClosingWedges(ShutterLevel))
+            for (const ScreenTriangle& wedge : ClosingWedges(main.Info->Row / 32.0))
                 FillTriangle(wedge, 0, Page1);
         }
         // 9. The one main-part scene paced by the display.

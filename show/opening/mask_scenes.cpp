@@ -13,7 +13,6 @@
 #include "show/opening/opening_formulas.h"
 #include "show/opening/opening_locals.h"
 #include "show/scene.h"
-#include "show/show_state.h"
 
 namespace {
 // Steps 1 to 7 of a mask frame, shared by both mask scenes: the mask swinging over the
@@ -105,8 +104,7 @@ void MaskBehindShutter(OpeningLocals& opening) {
         ComposeMaskFrame(opening, 15, 18, 2);
         // 8.
         if (opening.Info->Position == 15) {
-            ShutterLevel = opening.Info->Row / 63.0;
-            DrawShutter(ShutterLevel, Page1);
+            DrawShutter(opening.Info->Row / 63.0, Page1);
         }
         // 9.
         CopyPage(Page1, Screen);

@@ -6,16 +6,23 @@
 #include "graphics/surface.h"
 #include "show/frame_count.h"
 #include "show/keyboard.h"
-#include "show/opening/opening_locals.h"
-#include "show/scene.h"
-#include "show/show_state.h"
 
 namespace {
-void LoadOpeningObject(Object3D& object, const char* fileName, uint16_t scale) {
-    object.FileName = fileName;
-    object.Scale = scale;
-    LoadObject(object);
+bool NoKeyWaiting() {
+    return !KeyWaiting();
 }
+
+constexpr SceneEntry<OpeningLocals> Scenes[] = {
+    {"opening.1", "title picture", TitlePicture},
+    {"opening.2", "title scroll", TitleScroll},
+    {"opening.3", "logo", Logo},
+    {"opening.4", "doe under the logo", DoeUnderLogo},
+    {"opening.5", "water kaleidoscope", WaterKaleidoscope},
+    {"opening.6", "mask behind the shutter", MaskBehindShutter},
+    {"opening.7", "lit mask", LitMask},
+    // A key waiting skips the last scene; the part's clean-up releases what it would have.
+    {"opening.8", "flight into the room", FlightIntoRoom, NoKeyWaiting},
+};
 
 void SetUp(OpeningLocals& opening) {
     // 1.
@@ -23,8 +30,8 @@ void SetUp(OpeningLocals& opening) {
     BuildTrigTables();
     BuildObjTables();
     // 2.
-    LoadOpeningObject(opening.DoeObject, "doe.o3d", 466);
-    LoadOpeningObject(opening.MaskObject, "mask.o3d", 121);
+    LoadObject(opening.DoeObject, "doe.o3d", 466);
+    LoadObject(opening.MaskObject, "mask.o3d", 121);
     // 3.
     InitGraphics();
     // 4.
@@ -35,6 +42,8 @@ void SetUp(OpeningLocals& opening) {
 }
 
 void CleanUp(OpeningLocals& opening) {
+    // 0. What the mask scenes hold, when a key skipped the last scene.
+    ReleaseMaskScenes(opening);
     // 1.
     StopFrameCount();
     // 2.
@@ -51,21 +60,8 @@ void CleanUp(OpeningLocals& opening) {
 }
 } // namespace
 
+const std::span<const SceneEntry<OpeningLocals>> OpeningScenes = Scenes;
+
 void OpeningPart() {
-    OpeningLocals opening;
-    SetUp(opening);
-    RunScene("opening.1", "title picture", TitlePicture, opening);
-    RunScene("opening.2", "title scroll", TitleScroll, opening);
-    RunScene("opening.3", "logo", Logo, opening);
-    RunScene("opening.4", "doe under the logo", DoeUnderLogo, opening);
-    RunScene("opening.5", "water kaleidoscope", WaterKaleidoscope, opening);
-    RunScene("opening.6", "mask behind the shutter", MaskBehindShutter, opening);
-    RunScene("opening.7", "lit mask", LitMask, opening);
-    // A key waiting skips the last scene; what the mask scenes hold is released all the same.
-    if (!KeyWaiting()) {
-        RunScene("opening.8", "flight into the room", FlightIntoRoom, opening);
-    } else {
-        ReleaseMaskScenes(opening);
-    }
-    CleanUp(opening);
+    RunPart(SetUp, OpeningScenes, CleanUp);
 }
