@@ -17,13 +17,13 @@ constexpr SceneEntry<MainLocals> Scenes[] = {
 };
 
 void SetUp(MainLocals& main) {
-    // 1. The objects.
+    // 1. load the three objects
     LoadObject(main.TroxObject, "trox.o3d", 626);
     LoadObject(main.TabletObject, "tablet.o3d", 326);
     LoadObject(main.KnotObject, "knot.o3d", 70);
-    // 2. The frame synchronisation.
+    // 2. start the frame count
     StartFrameCount();
-    // 3. The module, from its start.
+    // 3. load and play just.s3m from its start
     main.MainModule = ModuleLoad("just.s3m", S3mPlayer);
     ModulePlay(main.MainModule, 0);
     PlayerSetPosition(Player, 0);
@@ -31,14 +31,15 @@ void SetUp(MainLocals& main) {
 }
 
 void CleanUp(MainLocals& main) {
-    // 1. The knot went with its scene; the frame synchronisation stays for the closing part.
+    // 1. free the trox and tablet objects (the knot went with its scene; the frame count stays for
+    // the closing part)
     FreeObject(main.TroxObject);
     FreeObject(main.TabletObject);
-    // 2. The module.
+    // 2. stop and free the module
     ModuleStop(main.MainModule);
     ModuleFree(main.MainModule);
     main.MainModule = nullptr;
-    // 3. Nothing after the main part draws with its font.
+    // 3. free the font: nothing after the main part draws with it
     FreeFont(main.MainFont);
 }
 } // namespace

@@ -25,16 +25,16 @@ constexpr SceneEntry<OpeningLocals> Scenes[] = {
 };
 
 void SetUp(OpeningLocals& opening) {
-    // 1.
+    // 1. the renderer's settings, the trig and object tables
     FaceFraction = 1.0;
     BuildTrigTables();
     BuildObjTables();
-    // 2.
+    // 2. load the doe and the mask objects
     LoadObject(opening.DoeObject, "doe.o3d", 466);
     LoadObject(opening.MaskObject, "mask.o3d", 121);
-    // 3.
+    // 3. the graphics: the 320 x 200 mode and the Pages
     InitGraphics();
-    // 4.
+    // 4. the sound system from trox.cfg, and the 70 Hz frame count
     SoundSetDefaults();
     SoundLoadConfig("trox.CFG");
     SoundInit();
@@ -42,19 +42,19 @@ void SetUp(OpeningLocals& opening) {
 }
 
 void CleanUp(OpeningLocals& opening) {
-    // 0. What the mask scenes hold, when a key skipped the last scene.
+    // 1. release what the mask scenes hold, when a key skipped the last scene
     ReleaseMaskScenes(opening);
-    // 1.
+    // 2. stop the frame count
     StopFrameCount();
-    // 2.
+    // 3. free the opening font
     FreeFont(opening.OpeningFont);
-    // 3.
+    // 4. stop and free seele.s3m
     if (opening.OpeningModule != nullptr) {
         ModuleStop(opening.OpeningModule);
         ModuleFree(opening.OpeningModule);
         opening.OpeningModule = nullptr;
     }
-    // 4.
+    // 5. empty the key buffer
     while (KeyPressed())
         ReadKey();
 }
