@@ -21,10 +21,10 @@ PalettedImage DrawStone() {
     // The stone itself: cells parted by soft veins, slow mottling and a fine grain of low contrast.
     const Texture albedo = Generate(320, 200, [](float x, float y) {
         const CellDistances cells = CellsAt(x, y, 320, 9, 31);
-        const float vein = 1 - Smoothstep(0.02f, 0.14f, cells.F2 - cells.F1);
-        const float mottle = NoiseAt(x, y, {320, 6, 3, 0.5f, 33});
+        const float vein = 1 - Smoothstep(0.01f, 0.12f, cells.F2 - cells.F1);
+        const float mottle = NoiseAt(x, y, {320, 6, 4, 0.6f, 33});
         const float grain = NoiseAt(x, y, {320, 40, 2, 0.5f, 32});
-        return Grey(0.8f + 0.1f * mottle + 0.03f * grain - 0.38f * vein);
+        return Grey(0.8f + 0.14f * mottle + 0.03f * grain - 0.5f * vein);
     });
 
     const Texture shade = Generate(320, 200, [&](float x, float y) {
