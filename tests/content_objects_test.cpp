@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "base/tables.h"
 #include "content/objects/draw_order.h"
 #include "content/objects/objects.h"
+#include "engine3d/object3d.h"
 
 namespace {
 
@@ -399,6 +401,46 @@ TEST_F(ContentObjects, MasksNoseStandsOutOfItsProfileAtTheWidestSwing) {
         EXPECT_GT(reach, s.ReachAt(tipUp + 14, side) + 3) << "above the tip";
         EXPECT_GT(reach, s.ReachAt(tipUp - 10, side) + 3) << "below the tip";
     }
+}
+
+// The engine computes the mask's vertex normals once, from its corners in whole pixels turned at
+// angle 0, and the mask scenes pick their texels by them: they must follow the surface the file
+// describes (before the load rounds it to pixels), or neighbouring vertices take unrelated
+// texels and the mask looks full of static.
+TEST_F(ContentObjects, MaskNormalsAsTheEngineComputesThemFollowItsSurface) {
+    std::ifstream in(dir_ / "mask.o3d", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    BuildObjTables();
+    Object3D object;
+    object.Scale = 121;
+    LoadObjectBytes(object, bytes);
+    const ObjectData& mask = Get("mask.o3d");
+    ASSERT_EQ(object.Normals.size(), mask.Raw.size());
+    auto surface = [&](int v) {
+        const std::array<int, 3>& raw = mask.Raw[size_t(v)];
+        return Vec{raw[0] * 121 / 256.0, raw[1] * 121 / 256.0, raw[2] * 121 / 256.0};
+    };
+    std::vector<Vec> sums(mask.Raw.size());
+    std::vector<int> counts(mask.Raw.size());
+    for (const auto& f : mask.Faces) {
+        const Vec n = Cross(Sub(surface(f[0]), surface(f[1])), Sub(surface(f[0]), surface(f[2])));
+        const double length = std::sqrt(Dot(n, n));
+        ASSERT_GT(length, 0);
+        for (int v : f) {
+            for (int c = 0; c < 3; ++c)
+                sums[size_t(v)][c] += n[c] * 32 / length;
+            ++counts[size_t(v)];
+        }
+    }
+    double distance = 0;
+    for (size_t v = 0; v < sums.size(); ++v) {
+        const VertexRec& engine = object.Normals[v];
+        const double scale = 1.8 / std::max(1, counts[v]);
+        distance += std::hypot(engine.X - sums[v][0] * scale, engine.Y - sums[v][1] * scale,
+                               engine.Z - sums[v][2] * scale);
+    }
+    EXPECT_LT(distance / double(sums.size()), 6.0) << "mean distance in texels";
 }
 
 TEST_F(ContentObjects, MaskIsDrawnFarSideFirstAndBuiltFromBrowToChin) {

@@ -383,10 +383,52 @@ TEST(DefaultPicture, PhongMapIsBrightestAtTheCentreAndDarkAtTheRimOfTheNormalsDi
     }
 }
 
-TEST(DefaultPicture, AbstractMapKeepsRedLowEnoughForTheWarmTint) {
+// Shading mode 8 shows neighbouring faces through neighbouring indices of abst3's first 65
+// colours, in a warm tint (red x 90/64, green x 80/64) and a cool one: the colours must climb
+// from dark to light in small steps (a zig-zag or a hue wheel turns into rainbow bands), and no
+// tinted component may pass 63 (it would wrap to a dark one).
+TEST(DefaultPicture, AbstractMapIsARampFromDarkToLightThatTheWarmTintCannotWrap) {
     const PcxFile f = Picture("abst3.pcx");
-    for (int i = 0; i <= 64; ++i)
-        EXPECT_LE(f.Palette[i][0] / 4, 45) << i;
+    for (int i = 0; i <= 64; ++i) {
+        EXPECT_LE(f.Palette[i][0] / 4 * 90 / 64, 63) << i;
+        EXPECT_LE(f.Palette[i][1] / 4 * 80 / 64, 63) << i;
+        if (i == 0) continue;
+        EXPECT_GE(Luma(f.Palette[i]), Luma(f.Palette[i - 1])) << i;
+        const auto& a = f.Palette[i - 1];
+        const auto& b = f.Palette[i];
+        EXPECT_LE(std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]), 16.0) << i;
+    }
+    EXPECT_GT(Luma(f.Palette[64]) - Luma(f.Palette[0]), 150) << "a ramp, not one shade";
+}
+
+// The mask and the knot sample stone2 at their vertex normals, the disc of radius 58 round page
+// (160, 100). Neighbouring normals lie a few texels apart, so the disc must change slowly at that
+// distance (fine grain turns into static on the mask), and it carries the light: a lit side and
+// a shadow side, so that the mask reads as a shaded face.
+TEST(DefaultPicture, StoneDiscShadesSlowlyFromItsLitSideToItsShadow) {
+    const std::vector<uint8_t> page = LoadedPage(Picture("stone2.pcx"));
+    auto inDisc = [](int x, int y) {
+        return (x - 160) * (x - 160) + (y - 100) * (y - 100) <= 58 * 58;
+    };
+    double steps = 0;
+    int pairs = 0;
+    for (int y = 42; y <= 158; ++y)
+        for (int x = 102; x <= 218; ++x) {
+            if (!inDisc(x, y)) continue;
+            if (inDisc(x + 4, y))
+                steps += std::abs(PagePixel(page, x + 4, y) - PagePixel(page, x, y)), ++pairs;
+            if (inDisc(x, y + 4))
+                steps += std::abs(PagePixel(page, x, y + 4) - PagePixel(page, x, y)), ++pairs;
+        }
+    EXPECT_LT(steps / pairs, 1.2) << "mean index step between texels 4 apart";
+    auto patch = [&](int cx, int cy) {
+        double sum = 0;
+        for (int y = cy - 4; y <= cy + 4; ++y)
+            for (int x = cx - 4; x <= cx + 4; ++x)
+                sum += PagePixel(page, x, y);
+        return sum / 81;
+    };
+    EXPECT_GT(patch(195, 88) - patch(120, 110), 6) << "the lit side against the shadow side";
 }
 
 TEST(DefaultPicture, WizardRoomHasItsSeeThroughStripMirrorFramesAndFocalPoint) {

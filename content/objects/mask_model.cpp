@@ -2,13 +2,18 @@
 // heavy brows, almond eye holes, a long nose that stands out, cheekbones, lips round the mouth
 // hole and a chin narrower than the brow.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <stdexcept>
 
+#include "base/numbers.h"
+#include "base/tables.h"
 #include "content/objects/draw_order.h"
 #include "content/objects/models.h"
 #include "content/objects/o3d_file.h"
+#include "engine3d/normals.h"
+#include "engine3d/transform.h"
 
 namespace content {
 namespace {
@@ -372,6 +377,138 @@ void KeepAreasOnThePixelGrid(Mesh& mesh) {
     throw std::logic_error("mask triangles flatten on the pixel grid");
 }
 
+// The engine gives every vertex the average of its faces' normals, computed once when the object
+// loads, from the corners in whole pixels turned at angle 0 (where each turning step rounds down,
+// so that coordinates 0, 1 and 2 all become 0). Rounding every corner to its pixel on its own
+// tilts the mask's small faces by up to ten degrees, and the normals of neighbouring vertices,
+// which pick the environment map's texels, jump by several texels. Instead every corner takes,
+// within a pixel of its rounded place, the pixel that brings the normals the engine computes
+// closest to those of the smooth surface; no face may flatten to a line on the pixel grid.
+void FitNormalsOnThePixelGrid(Mesh& mesh) {
+    using Pixel = std::array<int, 3>;
+    using Normal = std::array<int16_t, 3>;
+    const size_t n = mesh.Vertices.size(), faceCount = mesh.Faces.size();
+
+    // What the smooth surface asks for: the engine's averaging over exact face normals.
+    std::vector<Vec3> target(n);
+    std::vector<std::vector<size_t>> facesOf(n);
+    for (size_t f = 0; f < faceCount; ++f) {
+        const Vec3 normal = Normalised(FaceNormal(mesh, mesh.Faces[f])) * 32;
+        for (int v : mesh.Faces[f]) {
+            target[size_t(v)] = target[size_t(v)] + normal;
+            facesOf[size_t(v)].push_back(f);
+        }
+    }
+    for (size_t v = 0; v < n; ++v)
+        target[v] = target[v] * (1.8 / double(std::max<size_t>(1, facesOf[v].size())));
+
+    // A coordinate turned at angle 0, as the engine turns it, for every coordinate the mask has.
+    constexpr int Reach = 128;
+    BuildObjTables();
+    Object3D line;
+    for (int c = -Reach; c < Reach; ++c)
+        line.Vertices.push_back({int16_t(c), int16_t(c), int16_t(c)});
+    line.Rotated.resize(line.Vertices.size());
+    RotateVertices(line);
+    auto turned = [&](const Pixel& p) {
+        return std::array<int16_t, 3>{line.Rotated[size_t(p[0] + Reach)].X,
+                                      line.Rotated[size_t(p[1] + Reach)].Y,
+                                      line.Rotated[size_t(p[2] + Reach)].Z};
+    };
+
+    std::vector<Pixel> pixel(n);
+    for (size_t v = 0; v < n; ++v) {
+        const Vec3 p = Loaded(mesh.Vertices[v]);
+        pixel[v] = {int(p.X), int(p.Y), int(p.Z)};
+        for (int c : pixel[v])
+            if (std::abs(c) >= Reach - 1) throw std::logic_error("mask too large to fit");
+    }
+    const std::vector<Pixel> rounded = pixel;
+    std::vector<Normal> faceNormal(faceCount);
+    auto computeFace = [&](size_t f) {
+        const Face& face = mesh.Faces[f];
+        const auto a = turned(pixel[size_t(face[0])]), b = turned(pixel[size_t(face[1])]),
+                   c = turned(pixel[size_t(face[2])]);
+        Normal& out = faceNormal[f];
+        ::FaceNormal(a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2], out[0], out[1], out[2]);
+    };
+    auto flat = [&](size_t f) {
+        const Face& face = mesh.Faces[f];
+        const Pixel &a = pixel[size_t(face[0])], &b = pixel[size_t(face[1])],
+                    &c = pixel[size_t(face[2])];
+        const Vec3 u{double(b[0] - a[0]), double(b[1] - a[1]), double(b[2] - a[2])};
+        const Vec3 w{double(c[0] - a[0]), double(c[1] - a[1]), double(c[2] - a[2])};
+        return Length(Cross(u, w)) == 0;
+    };
+    auto error = [&](size_t v) {
+        std::array<long, 3> sum{};
+        for (size_t f : facesOf[v])
+            for (size_t k = 0; k < 3; ++k)
+                sum[k] += faceNormal[f][k];
+        const double count = double(std::max<size_t>(1, facesOf[v].size()));
+        double e = 0;
+        for (size_t k = 0; k < 3; ++k) {
+            const double normal = double(RoundHalfAway(double(sum[k]) * 1.8 / count));
+            const double t = k == 0 ? target[v].X : k == 1 ? target[v].Y : target[v].Z;
+            e += (normal - t) * (normal - t);
+        }
+        return e;
+    };
+    for (size_t f = 0; f < faceCount; ++f)
+        computeFace(f);
+
+    std::vector<size_t> near;
+    for (int pass = 0; pass < 16; ++pass) {
+        int moves = 0;
+        for (size_t v = 0; v < n; ++v) {
+            near.clear();
+            for (size_t f : facesOf[v])
+                for (int u : mesh.Faces[f])
+                    near.push_back(size_t(u));
+            std::sort(near.begin(), near.end());
+            near.erase(std::unique(near.begin(), near.end()), near.end());
+            for (size_t axis = 0; axis < 3; ++axis)
+                for (int step : {-1, 1}) {
+                    const int from = pixel[v][axis];
+                    if (std::abs(from + step - rounded[v][axis]) > 1) continue;
+                    double before = 0;
+                    for (size_t u : near)
+                        before += error(u);
+                    pixel[v][axis] = from + step;
+                    bool keep = std::none_of(facesOf[v].begin(), facesOf[v].end(), flat);
+                    if (keep) {
+                        for (size_t f : facesOf[v])
+                            computeFace(f);
+                        double after = 0;
+                        for (size_t u : near)
+                            after += error(u);
+                        keep = after < before - 1e-9;
+                    }
+                    if (keep) {
+                        ++moves;
+                        continue;
+                    }
+                    pixel[v][axis] = from;
+                    for (size_t f : facesOf[v])
+                        computeFace(f);
+                }
+        }
+        if (moves == 0) break;
+    }
+
+    // Each corner at a position that the file stores as the raw word loading to its pixel.
+    for (size_t v = 0; v < n; ++v) {
+        auto at = [](int p) {
+            const int scaled = 256 * p; // the least raw word whose load reaches p
+            const int raw = scaled >= 0 ? (scaled + FileScale - 1) / FileScale : scaled / FileScale;
+            if (LoadedCoordinate(raw, FileScale) != p)
+                throw std::logic_error("mask corner off its pixel");
+            return raw * double(FileScale) / 256;
+        };
+        mesh.Vertices[v] = {at(pixel[v][0]), at(pixel[v][1]), at(pixel[v][2])};
+    }
+}
+
 } // namespace
 
 Mesh ModelMask() {
@@ -402,6 +539,7 @@ Mesh ModelMask() {
     mask = Transformed(mask, RotationY(3 * M_PI / 2 - 4.61) * toFile);
     Centre(mask);
     KeepAreasOnThePixelGrid(mask);
+    FitNormalsOnThePixelGrid(mask);
     // Drawing order: what lies behind first wherever the hanging mask's swing shows one face
     // over another (the inside before the outside, the cheeks before the nose), and otherwise
     // from the top down, so that the scenes' build-up draws the mask from the brow to the chin.

@@ -1,6 +1,10 @@
-// abst3.pcx: abstract, colourful swirls for the environment map of the title objects. Colours
-// 0..63 follow one smooth cyclic ramp whose red stays at or below 45 of 63 (the scene tints it
-// by up to 90/64 and brighter reds would wrap).
+// abst3.pcx: abstract swirls for the environment map of the title objects. Colours 0..64 run from
+// dark to light with the hue drifting slowly from deep violet through plum and lavender to
+// ice, red and green close to each other, so that the scene's warm and cool tints of them read as
+// two metals (gold, steel), and neighbouring indices, which neighbouring faces show, are
+// neighbouring shades. Red stays at or below 45 of 63 and green at or below 50: the warm tint
+// multiplies them by 90/64 and 80/64, and brighter values would wrap to dark ones.
+#include <algorithm>
 #include <cmath>
 
 #include "content/pictures/recipes.h"
@@ -9,7 +13,9 @@ namespace content {
 using namespace texture;
 
 PalettedImage DrawAbstract() {
-    // Domain warping: noise displaced by noise displaced by noise, then twisted about the centre.
+    // Domain warping: noise displaced by noise displaced by noise, then twisted about the centre;
+    // the result folds back and forth between dark and light, so the bands of the swirls stay
+    // continuous.
     const Texture field = Generate(320, 200, [](float x, float y) {
         const float cx = x - 160, cy = y - 100;
         const float r = std::sqrt(cx * cx + cy * cy);
@@ -22,24 +28,23 @@ PalettedImage DrawAbstract() {
         const float rx = NoiseAt(px + 80 * qx, py + 80 * qy, {320, 3, 4, 0.5f, 63});
         const float ry = NoiseAt(px + 80 * qx + 17, py + 80 * qy + 53, {320, 3, 4, 0.5f, 64});
         const float f = NoiseAt(px + 90 * rx, py + 90 * ry, {320, 4, 5, 0.5f, 65});
-        return Grey(std::fmod(f * 1.6f + 0.5f * std::sqrt(rx * rx + ry * ry) + 4.0f, 1.0f));
+        const float phase = f * 1.6f + 0.5f * std::sqrt(rx * rx + ry * ry) + 4.0f;
+        return Grey(std::abs(2 * (phase - std::floor(phase)) - 1));
     });
 
-    // A cyclic ramp (its ends meet) through deep blue, teal, gold, violet and orchid.
-    constexpr float MaxRed = 45.0f * 4 / 255.0f;
-    const ColourRamp ramp{{{0.00f, Hex(0x101848)},
-                           {0.16f, Hex(0x1A6AA0)},
-                           {0.30f, Hex(0x38C8C0)},
-                           {0.42f, Hex(0xB49838)},
-                           {0.52f, Hex(0x3A5A48)},
-                           {0.64f, Hex(0x182050)},
-                           {0.76f, Hex(0x7040C0)},
-                           {0.88f, Hex(0xB050E0)},
-                           {1.00f, Hex(0x101848)}}};
+    constexpr uint8_t MaxRed = 45 * 4, MaxGreen = 50 * 4;
+    const ColourRamp ramp{{{0.00f, Hex(0x0C0818)},
+                           {0.18f, Hex(0x2E1C4C)},
+                           {0.38f, Hex(0x58407C)},
+                           {0.58f, Hex(0x7868A0)},
+                           {0.78f, Hex(0x9C98C4)},
+                           {1.00f, Hex(0xB4B8F4)}}};
     PalettedImage out = RampPicture(field, 0, 63, 0.0f, ramp);
-    for (int i = 0; i <= 64; ++i)
-        out.Palette[static_cast<size_t>(i)].R = std::min<uint8_t>(
-            out.Palette[static_cast<size_t>(i)].R, static_cast<uint8_t>(MaxRed * 255));
+    FillRamp(out.Palette, 0, 64, ramp);
+    for (size_t i = 0; i <= 64; ++i) {
+        out.Palette[i].R = std::min(out.Palette[i].R, MaxRed);
+        out.Palette[i].G = std::min(out.Palette[i].G, MaxGreen);
+    }
     return out;
 }
 
