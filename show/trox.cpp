@@ -77,6 +77,28 @@ void ReleaseAll() {
     InstallPlatform(nullptr);
     CloseTimeline();
 }
+// Completes what a show that ended as it should was written into: the timeline, then the
+// backend's outputs (a video gets its name). The exit code: 0, 1 when one of them could not be
+// completed (told on standard error, everything released), or a signal's when one ends the
+// run meanwhile.
+int CompleteRun() {
+    try {
+        std::string error;
+        if (!FinishTimeline(error)) {
+            ReleaseAll();
+            std::cerr << "trox: " << error << "\n";
+            return 1;
+        }
+        if (!Platform().CompleteOutputs()) {
+            ReleaseAll();
+            return 1;
+        }
+        return 0;
+    } catch (const ShowInterrupted& interrupted) {
+        ReleaseAll();
+        return interrupted.ExitCode != 0 ? interrupted.ExitCode : 1;
+    }
+}
 } // namespace
 
 void RunShow() {
@@ -175,11 +197,7 @@ int RunTroxWith(TroxOptions options) {
             // --until: the show ends here as after its last part.
             stoppedEarly = true;
         }
-        // What the show was rendered into is complete now (a video gets its name).
-        if (!Platform().CompleteOutputs()) {
-            ReleaseAll();
-            return 1;
-        }
+        if (const int code = CompleteRun(); code != 0) return code;
         if (stoppedEarly) ReleaseAll();
         ShowExitText(std::cout);
     } catch (const RunError& failure) {
@@ -192,11 +210,19 @@ int RunTroxWith(TroxOptions options) {
         std::cout << failure.what() << "\n";
         if (!failure.Detail.empty()) std::cout << failure.Detail << "\n";
         return 1;
+    } catch (const TimelineFailure& failure) {
+        ReleaseAll();
+        std::cerr << "trox: " << failure.Message << "\n";
+        return 1;
     } catch (const ShowInterrupted& interrupted) {
         // --max-frames (or the window closed) ends the show as it should: outputs are kept.
-        const bool kept = interrupted.ExitCode != 0 || Platform().CompleteOutputs();
+        if (interrupted.ExitCode != 0) {
+            ReleaseAll();
+            return interrupted.ExitCode;
+        }
+        const int code = CompleteRun();
         ReleaseAll();
-        return kept ? interrupted.ExitCode : 1;
+        return code;
     }
     ReleaseAll();
     return 0;
