@@ -115,7 +115,3 @@ void CatchInterruptSignals() {
 void CheckInterruptSignals() {
     if (PendingSignal != 0) throw ShowInterrupted{128 + PendingSignal};
 }
-
-bool InterruptSignalPending() {
-    return PendingSignal != 0;
-}

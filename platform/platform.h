@@ -119,8 +119,6 @@ void EndDisplayFrame(const DisplayFrame& frame);
 void CatchInterruptSignals();
 // Throws ShowInterrupted when a signal asked the show to end.
 void CheckInterruptSignals();
-// True when a signal asked the show to end (CheckInterruptSignals will throw).
-bool InterruptSignalPending();
 
 // Installs the backend that later calls use; nullptr installs the headless default, which only
 // counts frames (what unit tests run on).
