@@ -2,6 +2,7 @@
 #include "engine3d/object3d.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
 #include "assets/data_files.h"
@@ -114,9 +115,26 @@ void ReadObjectBytes(Object3D& obj, std::span<const uint8_t> bytes) {
     obj.Faces = std::move(faces);
 }
 
+size_t ObjectFileBytes(const Object3D& obj) {
+    return 4 + 6 * (static_cast<size_t>(obj.LastVertex) + 1) +
+           6 * static_cast<size_t>(FaceCount(obj));
+}
+
 void ReadObjectFile(Object3D& obj) {
     // Departure: the file is opened for reading only, so a read-only file loads too.
-    ReadObjectBytes(obj, ReadDataFile(obj.FileName, "LoadObject", ObjectFileLimit));
+    const std::vector<uint8_t> bytes = ReadDataFile(obj.FileName, "LoadObject", ObjectFileLimit);
+    ReadObjectBytes(obj, bytes);
+    // The object loads all the same, as it always did; the terminal says what it lacks.
+    if (bytes.size() < ObjectFileBytes(obj))
+        std::fprintf(stderr,
+                     "trox: %s is cut short: %zu of %zu bytes; the missing data reads as 0\n",
+                     obj.FileName.c_str(), bytes.size(), ObjectFileBytes(obj));
+}
+
+void CheckObjectFile(const std::string& name) {
+    Object3D scratch;
+    scratch.FileName = name;
+    ReadObjectBytes(scratch, ReadDataFile(name, "LoadObject", ObjectFileLimit));
 }
 
 void LoadObjectBytes(Object3D& obj, std::span<const uint8_t> bytes) {

@@ -59,10 +59,18 @@ inline int FaceCount(const Object3D& obj) {
 // naming FileName; the record is then left unchanged.
 void ReadObjectBytes(Object3D& obj, std::span<const uint8_t> bytes);
 
+// The bytes a file of Obj's counts holds: the counts, the vertices and the faces read.
+size_t ObjectFileBytes(const Object3D& obj);
+
 // Reads the data file FileName (looked up in the data directory) and fills the record as
 // ReadObjectBytes does. A missing file ends the show with run-time error 2, one that cannot be
-// opened with 5, a failed read with 100, before any array exists.
+// opened with 5, a failed read with 100, before any array exists. A file cut short loads, and
+// a line on standard error names it and says that its missing data reads as 0.
 void ReadObjectFile(Object3D& obj);
+
+// Reads data file Name as ReadObjectFile would, with its errors, and keeps nothing (nothing
+// is told about a file cut short: that is said when it is loaded).
+void CheckObjectFile(const std::string& name);
 
 // Loads an object for drawing from the bytes of an object file: reads it as ReadObjectBytes,
 // sets the three angles to 0, creates Rotated, Normals and EnvCoords, turns the vertices at

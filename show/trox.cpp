@@ -16,6 +16,7 @@
 #include "platform/seek_backend.h"
 #include "platform/video_backend.h"
 #include "show/closing/closing_part.h"
+#include "show/data_check.h"
 #include "show/exit_text.h"
 #include "show/keyboard.h"
 #include "show/main/main_part.h"
@@ -77,6 +78,31 @@ void ReleaseAll() {
     InstallPlatform(nullptr);
     CloseTimeline();
 }
+// Ends the run over the show's run-time error: everything released, its lines, its code.
+int EndOver(const RunError& failure) {
+    ReleaseAll();
+    std::cout << RunErrorText(failure) << std::flush;
+    return failure.Code;
+}
+
+// Ends the run over a sound error.
+int EndOver(const SoundError& failure) {
+    ReleaseAll();
+    // The old library ended with exit code 0 here; a failure must not look like success.
+    std::cout << failure.what() << "\n";
+    if (!failure.Detail.empty()) std::cout << failure.Detail << "\n";
+    return 1;
+}
+
+// A recording of the whole show: every data file is checked before it starts.
+bool RecordsWholeShow(const TroxOptions& options) {
+    const bool records =
+        options.RunVideo || !options.Offline.FramesDir.empty() || !options.Offline.WavPath.empty();
+    const uint64_t maxFrames =
+        options.RunVideo ? options.Video.MaxFrames : options.Offline.MaxFrames;
+    return records && options.UntilScene.empty() && maxFrames == 0;
+}
+
 // Completes what a show that ended as it should was written into: the timeline, then the
 // backend's outputs (a video gets its name). The exit code: 0, 1 when one of them could not be
 // completed (told on standard error, everything released), or a signal's when one ends the
@@ -155,6 +181,17 @@ int RunTroxWith(TroxOptions options) {
     }
     // Past a file size limit a write fails (and says so) rather than ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A damaged file shows now rather than minutes into a recording; the live show loads each
+    // when its scene comes, as it always did.
+    if (RecordsWholeShow(options)) {
+        try {
+            CheckShowData();
+        } catch (const RunError& failure) {
+            return EndOver(failure);
+        } catch (const SoundError& failure) {
+            return EndOver(failure);
+        }
+    }
 
     std::unique_ptr<PlatformBackend> backend;
     if (options.RunVideo) {
@@ -201,15 +238,9 @@ int RunTroxWith(TroxOptions options) {
         if (stoppedEarly) ReleaseAll();
         ShowExitText(std::cout);
     } catch (const RunError& failure) {
-        ReleaseAll();
-        std::cout << RunErrorText(failure) << std::flush;
-        return failure.Code;
+        return EndOver(failure);
     } catch (const SoundError& failure) {
-        ReleaseAll();
-        // The old library ended with exit code 0 here; a failure must not look like success.
-        std::cout << failure.what() << "\n";
-        if (!failure.Detail.empty()) std::cout << failure.Detail << "\n";
-        return 1;
+        return EndOver(failure);
     } catch (const TimelineFailure& failure) {
         ReleaseAll();
         std::cerr << "trox: " << failure.Message << "\n";
