@@ -23,7 +23,7 @@
 #include "content/objects/objects.h"
 #include "content/pictures/pictures.h"
 #include "content/sound_config.h"
-#include "platform/offline_backend.h"
+#include "platform/capture/offline_backend.h"
 #include "platform/platform.h"
 #include "show/keyboard.h"
 #include "show/scene.h"
@@ -85,7 +85,6 @@ class TimedBackend final : public PlatformBackend {
     void DisplayModeChanged(int width, int height) override {
         Inner->DisplayModeChanged(width, height);
     }
-    void Present(const DisplayFrame& frame) override { Inner->Present(frame); }
     void EndFrame(const DisplayFrame& frame) override {
         const char* id = CurrentSceneId();
         SceneCost& cost = Costs.Of(id[0] != '\0' ? id : "(between scenes)");

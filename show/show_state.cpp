@@ -9,7 +9,6 @@
 #include "show/scene.h"
 #include "sound/music.h"
 
-uint16_t SyncValue = 0;
 Object3D TroxObject, TabletObject, KnotObject;
 double ShutterLevel = 0.0;
 
@@ -24,7 +23,6 @@ void ResetShow() {
     FaceFraction = 1.0;
     SkipLastFace = false;
     ShutterLevel = 0.0;
-    SyncValue = 0;
     TroxObject = Object3D{};
     TabletObject = Object3D{};
     KnotObject = Object3D{};

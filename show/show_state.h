@@ -5,8 +5,6 @@
 
 #include "engine3d/object3d.h"
 
-// The display frame period measured at start-up, handed to the frame synchronisation.
-extern uint16_t SyncValue;
 // The main part's three objects, loaded at its start.
 extern Object3D TroxObject, TabletObject, KnotObject;
 // How far the black shutter triangles have closed (the opening's mask scene) or the black

@@ -12,9 +12,9 @@
 #include "base/run_error.h"
 #include "base/tables.h"
 #include "engine3d/renderer.h"
+#include "platform/capture/video_backend.h"
 #include "platform/platform.h"
 #include "platform/seek_backend.h"
-#include "platform/video_backend.h"
 #include "show/closing/closing_part.h"
 #include "show/data_check.h"
 #include "show/exit_text.h"
@@ -67,7 +67,7 @@ uint64_t EstimateShowFrames() {
         } catch (const RunError&) {
         }
     }
-    return static_cast<uint64_t>(seconds * 70);
+    return static_cast<uint64_t>(seconds * DisplayRate);
 }
 
 // Releases the display, the audio and the timeline on every way out, so that the window is

@@ -74,18 +74,6 @@ void SoundInit() {
     Platform().StartAudio(CurrentPlayer.get(), rate);
 }
 
-void RetraceMeasure(uint16_t& syncValue) {
-    syncValue = 1193182 / 70;
-}
-
-void RetraceSyncStart(uint16_t, void (*beforeRetrace)(), void (*)(), void (*)()) {
-    SetFrameCallback(beforeRetrace);
-}
-
-void RetraceSyncStop() {
-    SetFrameCallback(nullptr);
-}
-
 namespace {
 // Reads module Name into Bytes and checks it as the player needs it; what the layout found
 // missing (a file cut short) comes back.

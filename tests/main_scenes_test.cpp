@@ -96,7 +96,7 @@ class MainScenes : public ::testing::Test {
         SoundInit();
         HookKeyboard();
         AllowEscape = 1;
-        RetraceSyncStart(SyncValue, CountAndLook);
+        SetFrameCallback(CountAndLook);
         Module = ModuleLoad("just.s3m", S3mPlayer);
         ModulePlay(Module, 0);
         PlayerSetPosition(Player, position);
@@ -113,7 +113,7 @@ class MainScenes : public ::testing::Test {
         ModuleStop(Module);
         ModuleFree(Module);
         Module = nullptr;
-        RetraceSyncStop();
+        SetFrameCallback(nullptr);
         SoundClose();
         UnhookKeyboard();
         DoneGraphics();

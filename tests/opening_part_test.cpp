@@ -17,7 +17,7 @@
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
-#include "platform/offline_backend.h"
+#include "platform/capture/offline_backend.h"
 #include "platform/platform.h"
 #include "show/frame_count.h"
 #include "show/keyboard.h"
@@ -47,7 +47,6 @@ struct WatchingBackend final : PlatformBackend {
     void DisplayModeChanged(int width, int height) override {
         Real->DisplayModeChanged(width, height);
     }
-    void Present(const DisplayFrame& frame) override { Real->Present(frame); }
     void EndFrame(const DisplayFrame& frame) override {
         Watch({frame, CurrentSceneId(), FrameCount.load(), PlayerInfo});
         Real->EndFrame(frame);

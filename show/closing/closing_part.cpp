@@ -20,8 +20,7 @@ void SetUp(ClosingLocals& closing) {
     // 2.
     InitVesa();
     // 3.
-    RetraceMeasure(SyncValue);
-    RetraceSyncStart(SyncValue, CountFrame);
+    StartFrameCount();
     // 4.
     closing.ClosingModule = ModuleLoad("fasttree.s3m", S3mPlayer);
     ModulePlay(closing.ClosingModule, 0);
@@ -40,7 +39,7 @@ void SetUp(ClosingLocals& closing) {
 void Shutdown(ClosingLocals& closing) {
     FreeFont(closing.ClosingFont);
     DoneGraphics();
-    RetraceSyncStop();
+    StopFrameCount();
     ModuleStop(closing.ClosingModule);
     ModuleFree(closing.ClosingModule);
     closing.ClosingModule = nullptr;

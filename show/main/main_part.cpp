@@ -20,8 +20,7 @@ void MainPart() {
     LoadMainObject(TroxObject, "trox.o3d", 626);
     LoadMainObject(TabletObject, "tablet.o3d", 326);
     LoadMainObject(KnotObject, "knot.o3d", 70);
-    RetraceMeasure(SyncValue);
-    RetraceSyncStart(SyncValue, CountFrame);
+    StartFrameCount();
     ModuleHandle* mainModule = ModuleLoad("just.s3m", S3mPlayer);
     ModulePlay(mainModule, 0);
     PlayerSetPosition(Player, 0);

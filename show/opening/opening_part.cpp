@@ -28,16 +28,15 @@ void SetUp(OpeningLocals& opening) {
     // 3.
     InitGraphics();
     // 4.
-    RetraceMeasure(SyncValue);
     SoundSetDefaults();
     SoundLoadConfig("trox.CFG");
     SoundInit();
-    RetraceSyncStart(SyncValue, CountFrame);
+    StartFrameCount();
 }
 
 void CleanUp(OpeningLocals& opening) {
     // 1.
-    RetraceSyncStop();
+    StopFrameCount();
     // 2.
     FreeFont(opening.OpeningFont);
     // 3.

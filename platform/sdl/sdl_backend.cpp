@@ -1,5 +1,5 @@
 // The live backend over SDL2.
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/frame_clock.h"
-#include "platform/frame_image.h"
-#include "platform/offline_backend.h"
-#include "platform/overlay.h"
+#include "platform/capture/frame_image.h"
+#include "platform/capture/offline_backend.h"
+#include "platform/sdl/frame_clock.h"
+#include "platform/sdl/overlay.h"
 
 namespace {
 constexpr int AudioBufferFrames = 1024;
@@ -163,7 +163,9 @@ class SdlBackend final : public PlatformBackend {
 
     uint64_t HeardSample() override { return Clock.HeardSample(); }
 
-    void Present(const DisplayFrame& frame) override {
+  private:
+    // Shows Frame in the window now.
+    void Present(const DisplayFrame& frame) {
         if (Renderer == nullptr || frame.Width <= 0 || frame.Height <= 0) return;
         // A hidden window shows nothing; the clock goes on with the music.
         if ((SDL_GetWindowFlags(Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
@@ -182,7 +184,6 @@ class SdlBackend final : public PlatformBackend {
         SDL_RenderPresent(Renderer);
     }
 
-  private:
     void MakeTexture(int width, int height) {
         if (Renderer == nullptr || (width == TextureWidth && height == TextureHeight)) return;
         if (Texture != nullptr) SDL_DestroyTexture(Texture);
