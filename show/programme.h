@@ -16,3 +16,5 @@ inline constexpr std::array<std::string_view, 19> Programme = {
 int ProgrammeIndex(std::string_view id);
 // The ids of the programme, separated by spaces.
 std::string ProgrammeList();
+// True when Id names a scene of the programme; else false with Error naming the valid ids.
+bool CheckSceneId(const std::string& id, std::string& error);

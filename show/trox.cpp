@@ -94,6 +94,19 @@ int EndOver(const SoundError& failure) {
     return 1;
 }
 
+// The files and folders the run was asked to write, separated by commas ("" for none).
+std::string AskedOutputs(const TroxOptions& options) {
+    std::string list;
+    for (const std::string& path : {options.RunVideo ? options.Video.Path.string() : std::string(),
+                                    options.Offline.FramesDir.string(),
+                                    options.Offline.WavPath.string(), options.TimelinePath}) {
+        if (path.empty()) continue;
+        if (!list.empty()) list += ", ";
+        list += path;
+    }
+    return list;
+}
+
 // A recording of the whole show: every data file is checked before it starts.
 bool RecordsWholeShow(const TroxOptions& options) {
     const bool records =
@@ -176,8 +189,13 @@ int RunTroxWith(TroxOptions options) {
     }
     if (!ConfigFileOpens()) {
         std::cout << "YOU MUST RUN SETUP FIRST." << std::endl;
+        // The show ends here as it always did, with exit code 0; but a run asked to write
+        // something has failed at that, and says so.
+        const std::string outputs = AskedOutputs(options);
+        if (!outputs.empty())
+            std::cerr << "trox: the show did not run: nothing was written to " << outputs << "\n";
         std::cerr << SetupHint() << std::endl;
-        return 0;
+        return outputs.empty() ? 0 : 1;
     }
     // Past a file size limit a write fails (and says so) rather than ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
