@@ -4,7 +4,6 @@
 // exactly what it should.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -27,9 +26,15 @@ namespace {
 std::vector<std::string> Tree(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(dir))
-        names.push_back(fs::relative(entry.path(), dir).string());
+        names.push_back(entry.path().lexically_relative(dir).string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+uintmax_t SizeOf(const fs::path& path) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
 }
 
 std::string Text(const fs::path& path) {
@@ -42,13 +47,23 @@ void Script(const fs::path& path, const std::string& body) {
     fs::permissions(path, fs::perms::owner_all);
 }
 
+// True while process Pid runs: a process killed but not yet reaped by whoever adopted it
+// counts as gone.
+bool Running(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const size_t name = line.rfind(')');
+    return name != std::string::npos && name + 2 < line.size() && line[name + 2] != 'Z';
+}
+
 // The processes whose numbers the fake programs wrote into File are all gone.
 bool AllGone(const fs::path& file) {
     std::ifstream in(file);
     int pid = 0, count = 0;
     while (in >> pid) {
         ++count;
-        if (kill(pid, 0) == 0) return false;
+        if (Running(pid)) return false;
     }
     return count > 0;
 }
@@ -125,7 +140,7 @@ TEST(HostileOutputs, EachEndsAsItShouldAndLeavesWhatItShould) {
          0,
          "trox: wrote pipe:/out.mp4: 30 frames",
          {"pipe:", "pipe:/out.mp4"},
-         [](const fs::path& d) { return fs::file_size(d / "pipe:/out.mp4") > 1000; }},
+         [](const fs::path& d) { return SizeOf(d / "pipe:/out.mp4") > 1000; }},
         {"a video in a folder named -d, with a space and a colon",
          [](const fs::path& d) { return fs::create_directory(d / "-d"); },
          show,
@@ -134,7 +149,7 @@ TEST(HostileOutputs, EachEndsAsItShouldAndLeavesWhatItShould) {
          0,
          "trox: wrote -d/a b:c.mkv",
          {"-d", "-d/a b:c.mkv"},
-         [](const fs::path& d) { return fs::file_size(d / "-d/a b:c.mkv") > 1000; }},
+         [](const fs::path& d) { return SizeOf(d / "-d/a b:c.mkv") > 1000; }},
         {"a video named like ffmpeg's options",
          nothing,
          show,
@@ -143,7 +158,7 @@ TEST(HostileOutputs, EachEndsAsItShouldAndLeavesWhatItShould) {
          0,
          "trox: wrote -y -f null.mp4",
          {"-y -f null.mp4"},
-         [](const fs::path& d) { return fs::file_size(d / "-y -f null.mp4") > 1000; }},
+         [](const fs::path& d) { return SizeOf(d / "-y -f null.mp4") > 1000; }},
         {"a timeline named like an option, with a colon and spaces",
          nothing,
          show,
@@ -200,7 +215,7 @@ TEST(HostileOutputs, EachEndsAsItShouldAndLeavesWhatItShould) {
          {"trox.cfg", "trox.cfg.part", "victim"},
          [](const fs::path& d) {
              return Text(d / "victim") == "secret\n" && fs::is_regular_file(d / "trox.cfg") &&
-                    fs::file_size(d / "trox.cfg") == 14;
+                    SizeOf(d / "trox.cfg") == 14;
          }},
         {"setup with a link planted at trox.cfg",
          plantLink("trox.cfg"),
@@ -213,7 +228,7 @@ TEST(HostileOutputs, EachEndsAsItShouldAndLeavesWhatItShould) {
          [](const fs::path& d) {
              return Text(d / "victim") == "secret\n" &&
                     !fs::is_symlink(fs::symlink_status(d / "trox.cfg")) &&
-                    fs::file_size(d / "trox.cfg") == 14;
+                    SizeOf(d / "trox.cfg") == 14;
          }},
         {"setup --show on a pipe named trox.cfg",
          [](const fs::path& d) { return mkfifo((d / "trox.cfg").c_str(), 0600) == 0; },
