@@ -2,9 +2,9 @@
 #include "show/data_check.h"
 
 #include "assets/font.h"
+#include "assets/object_file.h"
 #include "assets/pcx.h"
 #include "assets/vesa_picture.h"
-#include "engine3d/object3d.h"
 #include "sound/music.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "base/run_error.h"
 #include "base/tables.h"
 #include "engine3d/renderer.h"
@@ -142,9 +142,6 @@ int CompleteRun() {
 
 void RunShow() {
     HookKeyboard();
-    FaceFraction = 1.0;
-    BuildTrigTables();
-    BuildObjTables();
     OpeningPart();
     MainPart();
     ClosingPart();

@@ -7,7 +7,7 @@
 #include <functional>
 #include <set>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "show/data_check.h"
 #include "support/show_runner.h"
 #include "support/timeline_reader.h"
