@@ -74,6 +74,14 @@ void LoadFont(FontRecord& font, uint8_t colorBase) {
     LoadFontFromMemory(font, file.data(), file.size(), colorBase);
 }
 
+void CheckFontFile(const std::string& name) {
+    // Loaded into a record of its own, which goes: the byte reader it reads through is set
+    // afresh by every load.
+    FontRecord scratch;
+    scratch.Name = name;
+    LoadFont(scratch, 0);
+}
+
 void FreeFont(FontRecord& font) {
     font.Data.clear();
     font.Data.shrink_to_fit();

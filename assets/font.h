@@ -57,6 +57,8 @@ struct Glyph {
 // 64 KiB or more, one shorter than its 1068-byte header and palette, a GlyphCount outside
 // 1..101 or a glyph record past the end of the file end the show with a run-time error.
 void LoadFont(FontRecord& font, uint8_t colorBase);
+// Reads data file Name as LoadFont would, with the same errors, and keeps nothing.
+void CheckFontFile(const std::string& name);
 // LoadFont from a file's Size bytes in memory; Font.Name is only used in error lines.
 void LoadFontFromMemory(FontRecord& font, const uint8_t* bytes, size_t size, uint8_t colorBase);
 // Releases the font's data. The record has no glyphs afterwards until it is loaded again.

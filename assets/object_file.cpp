@@ -2,6 +2,7 @@
 #include "assets/object_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
 #include "base/data_files.h"
@@ -91,7 +92,22 @@ ObjectFileData ParseObjectFile(std::span<const uint8_t> bytes, const std::string
     return {lastVertex, indexCount, std::move(vertices), std::move(faces)};
 }
 
+size_t ObjectFileBytes(const ObjectFileData& file) {
+    return 4 + 6 * (static_cast<size_t>(file.LastVertex) + 1) + 6 * file.Faces.size();
+}
+
 ObjectFileData ReadObjectFile(const std::string& fileName, uint16_t scale) {
     // Departure: the file is opened for reading only, so a read-only file loads too.
-    return ParseObjectFile(ReadDataFile(fileName, "LoadObject", ObjectFileLimit), fileName, scale);
+    const std::vector<uint8_t> bytes = ReadDataFile(fileName, "LoadObject", ObjectFileLimit);
+    ObjectFileData file = ParseObjectFile(bytes, fileName, scale);
+    // The object loads all the same, as it always did; the terminal says what it lacks.
+    if (bytes.size() < ObjectFileBytes(file))
+        std::fprintf(stderr,
+                     "trox: %s is cut short: %zu of %zu bytes; the missing data reads as 0\n",
+                     fileName.c_str(), bytes.size(), ObjectFileBytes(file));
+    return file;
+}
+
+void CheckObjectFile(const std::string& fileName) {
+    ParseObjectFile(ReadDataFile(fileName, "LoadObject", ObjectFileLimit), fileName, 256);
 }

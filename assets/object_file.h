@@ -3,6 +3,7 @@
 // little-endian.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -48,7 +49,15 @@ struct ObjectFileData {
 ObjectFileData ParseObjectFile(std::span<const uint8_t> bytes, const std::string& fileName,
                                uint16_t scale);
 
+// The bytes a file with File's counts holds: the counts, the vertices and the faces read.
+size_t ObjectFileBytes(const ObjectFileData& file);
+
 // Reads the data file FileName (looked up in the data directory) as ParseObjectFile does. A
 // missing file ends the show with run-time error 2, one that cannot be opened with 5, a failed
-// read with 100, before any array exists.
+// read with 100, before any array exists. A file cut short loads, and a line on standard error
+// names it and says that its missing data reads as 0.
 ObjectFileData ReadObjectFile(const std::string& fileName, uint16_t scale);
+
+// Reads data file FileName as ReadObjectFile would, with its errors, and keeps nothing (a file
+// cut short is said when it is loaded, not here).
+void CheckObjectFile(const std::string& fileName);

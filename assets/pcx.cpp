@@ -123,3 +123,11 @@ void LoadWidePicture(Surface first, Surface second, const std::string& name, uin
     const std::vector<uint8_t> file = ReadDataFile(name, "LoadWidePicture", PictureFileLimit);
     LoadWidePictureFromMemory(first, second, file.data(), file.size(), name, last, base);
 }
+
+void CheckPictureFile(const std::string& name, bool wide) {
+    const std::string where = wide ? "LoadWidePicture" : "LoadPicture";
+    const std::vector<uint8_t> file = ReadDataFile(name, where, PictureFileLimit);
+    const PcxWindow window =
+        CheckPicture(file.data(), file.size(), wide ? 2 * ScreenWidth : ScreenWidth, name, where);
+    DecodePicture(file.data(), file.size(), window, name, where, [](int, int, uint8_t) {});
+}

@@ -42,6 +42,9 @@ void LoadPictureFromMemory(Surface target, const uint8_t* bytes, size_t size,
 // column c of row Y + 1 of Second). The window must lie within 640 x 200.
 void LoadWidePicture(Surface first, Surface second, const std::string& name, uint8_t last,
                      uint8_t base);
+// Reads data file Name as LoadPicture (Wide: LoadWidePicture) would, with the same errors,
+// and draws and keeps nothing.
+void CheckPictureFile(const std::string& name, bool wide);
 // LoadWidePicture from a file's Size bytes in memory; Name is only used in error lines.
 void LoadWidePictureFromMemory(Surface first, Surface second, const uint8_t* bytes, size_t size,
                                const std::string& name, uint8_t last, uint8_t base);

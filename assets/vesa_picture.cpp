@@ -15,9 +15,11 @@
 namespace {
 
 // The decoder over a reader file: header, pixel data through ReadByte, then the palette.
-void DecodeVesaPicture(ReaderFile& file, uint8_t last, uint8_t base) {
+// Without Draw, the file is only read and checked: nothing reaches the screen, the DAC or
+// PicturePalette.
+void DecodeVesaPicture(ReaderFile& file, uint8_t last, uint8_t base, bool draw = true) {
     const std::string where = "LoadVesaPicture";
-    for (unsigned k = 0; k <= last; ++k)
+    for (unsigned k = 0; draw && k <= last; ++k)
         SetColor(static_cast<uint8_t>(base + k), 0, 0, 0);
     ReadPos = ReaderBlockBytes;
     if (file.Size == 0) return;
@@ -45,7 +47,7 @@ void DecodeVesaPicture(ReaderFile& file, uint8_t last, uint8_t base) {
     int x = w.XMin - 1;
     int y = w.YMin;
     auto put = [&](uint8_t value) {
-        if (value != 255) VesaPutPixel(x, y, static_cast<uint8_t>(base + value));
+        if (value != 255 && draw) VesaPutPixel(x, y, static_cast<uint8_t>(base + value));
         if (++x >= w.XMax) {
             ++y;
             x = w.XMin - 1;
@@ -68,7 +70,7 @@ void DecodeVesaPicture(ReaderFile& file, uint8_t last, uint8_t base) {
         const auto r = static_cast<uint8_t>(next(paletteEnd) / 4);
         const auto g = static_cast<uint8_t>(next(paletteEnd) / 4);
         const auto b = static_cast<uint8_t>(next(paletteEnd) / 4);
-        PicturePalette[k] = Rgb6{r, g, b};
+        if (draw) PicturePalette[k] = Rgb6{r, g, b};
     }
 }
 
@@ -84,7 +86,9 @@ void LoadVesaPictureFromMemory(const uint8_t* bytes, size_t size, const std::str
     DecodeVesaPicture(file, last, base);
 }
 
-void LoadVesaPicture(const std::string& name, uint8_t last, uint8_t base) {
+namespace {
+// LoadVesaPicture, or without Draw its checks only (and no line about a missing file).
+void ReadVesaPicture(const std::string& name, uint8_t last, uint8_t base, bool draw) {
     OpenedFile opened = OpenDataFile(name, VesaPictureFileLimit);
     const std::unique_ptr<std::FILE, CloseFile> stream{opened.File};
     // A missing file counts as an empty one: the palette is blacked out and nothing else
@@ -92,10 +96,19 @@ void LoadVesaPicture(const std::string& name, uint8_t last, uint8_t base) {
     // read (a directory, a pipe, a file too large) is an error.
     if (!stream && opened.Code != FileNotFound)
         FailRun(opened.Code, "LoadVesaPicture", name + ": " + opened.Why);
-    if (!stream || opened.Size == 0)
+    if ((!stream || opened.Size == 0) && draw)
         std::fprintf(stderr, "trox: %s: %s; the picture stays black\n", name.c_str(),
                      stream ? "the file is empty" : "file not found");
     ReaderFile file =
         stream ? StreamFile(name, stream.get(), "LoadVesaPicture") : MemoryFile(name, nullptr, 0);
-    DecodeVesaPicture(file, last, base);
+    DecodeVesaPicture(file, last, base, draw);
+}
+} // namespace
+
+void LoadVesaPicture(const std::string& name, uint8_t last, uint8_t base) {
+    ReadVesaPicture(name, last, base, true);
+}
+
+void CheckVesaPictureFile(const std::string& name, uint8_t last) {
+    ReadVesaPicture(name, last, 0, false);
 }

@@ -13,6 +13,10 @@
 // file shorter than its header, a window outside 640 x 480 or a file that ends before its
 // pixels and palette end the show with a run-time error.
 void LoadVesaPicture(const std::string& name, uint8_t last, uint8_t base);
+// Reads data file Name as LoadVesaPicture would (palette entries 0..Last), with the same
+// errors, and draws and keeps nothing; a missing or empty file is no error here either, and nothing
+// is said about it (the show says it when it loads the picture).
+void CheckVesaPictureFile(const std::string& name, uint8_t last);
 // LoadVesaPicture from a file's Size bytes in memory; Name is only used in error lines.
 void LoadVesaPictureFromMemory(const uint8_t* bytes, size_t size, const std::string& name,
                                uint8_t last, uint8_t base);

@@ -75,6 +75,8 @@ void EndDisplayFrame(const DisplayFrame& frame) {
 void CatchInterruptSignals() {
     std::signal(SIGINT, OnInterruptSignal);
     std::signal(SIGTERM, OnInterruptSignal);
+    // A closed terminal ends the run as Ctrl+C does, so that nothing half-made is left.
+    std::signal(SIGHUP, OnInterruptSignal);
 }
 
 void CheckInterruptSignals() {

@@ -118,7 +118,7 @@ void ScriptEscKeys(std::vector<uint64_t> frames);
 // Ends display frame Frame on the installed backend, then delivers the scripted keys due.
 void EndDisplayFrame(const DisplayFrame& frame);
 
-// Makes SIGINT and SIGTERM end the show at the next frame (exit code 130 and 143).
+// Makes SIGINT, SIGTERM and SIGHUP end the show at the next frame (exit code 130, 143, 129).
 void CatchInterruptSignals();
 // Throws ShowInterrupted when a signal asked the show to end.
 void CheckInterruptSignals();

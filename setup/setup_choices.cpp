@@ -2,6 +2,7 @@
 #include "setup/setup_choices.h"
 
 #include <charconv>
+#include <cstdio>
 
 const std::vector<SetupChoice>& DeviceChoices() {
     static const std::vector<SetupChoice> choices = {
@@ -56,6 +57,18 @@ std::string ChoiceName(const std::vector<SetupChoice>& choices, int value) {
 }
 
 std::string DescribeConfig(const SoundConfig& config) {
+    // The settings the show keeps without using them are told too: the file holds them all.
+    const auto kept = [](const char* name, int16_t value, bool hex) {
+        std::string text = std::string(", ") + name + " ";
+        if (value == -1) return text + "default";
+        if (!hex) return text + std::to_string(value);
+        char number[8];
+        std::snprintf(number, sizeof number, "0x%X",
+                      static_cast<unsigned>(static_cast<uint16_t>(value)));
+        return text + number;
+    };
     return ChoiceName(DeviceChoices(), config.Device) + ", " + std::to_string(config.MixRate) +
-           " Hz, " + ChoiceName(ModeChoices(), config.OutputMode);
+           " Hz, " + ChoiceName(ModeChoices(), config.OutputMode) +
+           kept("card type", config.CardType, false) + kept("port", config.Port, true) +
+           kept("IRQ", config.Irq, false) + kept("DMA", config.Dma, false);
 }

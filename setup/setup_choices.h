@@ -30,5 +30,6 @@ std::optional<int> ParseChoice(const std::vector<SetupChoice>& choices, const st
 // The menu name of Value among Choices, or the number itself.
 std::string ChoiceName(const std::vector<SetupChoice>& choices, int value);
 
-// A configuration in one line: "Sound Blaster, 44100 Hz, stereo 16-bit".
+// A configuration in one line, every setting of the file: "Sound Blaster, 44100 Hz, stereo
+// 16-bit, card type default, port 0x220, IRQ 5, DMA default".
 std::string DescribeConfig(const SoundConfig& config);

@@ -1,12 +1,16 @@
 // trox-setup: writes trox.cfg, the sound settings of TROX, asking on a terminal or taking them
 // from the command line.
+#include <fcntl.h>
 #include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -31,7 +35,7 @@ const char* UsageText =
     "  --rate HZ        mixing rate, 8000 to 48000 (default 44100)\n"
     "  --mode M         auto, mono8, stereo8, mono16 or stereo16 (or 0, 5, 6, 9, 10)\n"
     "  --card-type N    the model within the device, 1 to 5, or -1 for the device's own\n"
-    "  --port N         I/O port, or -1 for the device's own\n"
+    "  --port N         I/O port, 0 to 0xFFFF, or -1 for the device's own\n"
     "  --irq N          interrupt line, 0 to 15, or -1\n"
     "  --dma N          DMA channel, 0 to 7, or -1\n"
     "  --show           show the settings in the file and change nothing\n"
@@ -118,7 +122,14 @@ bool Parse(int argc, char** argv, SetupOptions& options, std::string& error) {
         case OptIrq:
         case OptDma: {
             int number = 0;
-            if (ParseNumber(arg, number)) value = number;
+            if (!ParseNumber(arg, number)) break;
+            // A file word holds 16 bits: a larger number would be stored cut to them.
+            if (number < -1 || number > 0xFFFF) {
+                error = std::string("invalid ") + argv[optind - 2] + " " + arg +
+                        " (-1, or 0 to 65535 = 0xFFFF)";
+                return false;
+            }
+            value = number;
             break;
         }
         case ':':
@@ -182,27 +193,79 @@ SoundConfig Apply(const SetupOptions& options, SoundConfig base) {
     return base;
 }
 
-// Written beside its name and renamed over it whole, so a failure leaves the old file.
+// Written under a new hidden name beside it and renamed over it whole, so a failure leaves the
+// old file. The temporary file is made new and exclusive (mkstemp: a link or a file planted
+// under a name it could take is never followed or reused), as the file itself would be
+// (readable and writable as the umask allows).
 bool Write(const fs::path& path, const SoundConfig& config, std::string& error) {
     const auto bytes = EncodeSoundConfig(config);
-    fs::path partial = path;
-    partial += ".part";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        if (!file.flush()) {
-            error = "cannot write " + partial.string();
-            return false;
+    std::string partial =
+        (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    const auto fail = [&](int why) {
+        error = "cannot write " + path.string() + ": " + std::strerror(why);
+        return false;
+    };
+    const int fd = mkostemp(partial.data(), O_CLOEXEC);
+    if (fd < 0) return fail(errno);
+    const mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    size_t written = 0;
+    while (ok && written < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            ok = false;
+            break;
         }
+        written += static_cast<size_t>(n);
     }
-    std::error_code ec;
-    fs::rename(partial, path, ec);
-    if (ec) {
-        fs::remove(partial, ec);
-        error = "cannot write " + path.string() + ": " + ec.message();
+    ok = ok && fsync(fd) == 0;
+    int why = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
+    if (ok && rename(partial.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = errno;
+    }
+    if (ok) return true;
+    unlink(partial.c_str());
+    return fail(why);
+}
+
+// Reads what the settings file holds (at most its first SoundConfigBytes bytes). Only a
+// regular file is read: a pipe, a device or a folder under the name would block or mean
+// nothing, and is refused (false, Error set) before anything is asked or written.
+bool ReadSettingsFile(const fs::path& path, std::vector<uint8_t>& bytes, std::string& error) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read " + path.string() + ": " + std::strerror(errno);
         return false;
     }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        error = path.string() + " is not a regular file; remove it or choose another --data";
+        return false;
+    }
+    bytes.assign(SoundConfigBytes, 0);
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot read " + path.string() + ": " + std::strerror(errno);
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    bytes.resize(got);
     return true;
 }
 
@@ -278,11 +341,11 @@ int main(int argc, char** argv) {
     SoundConfig current;
     bool exists = false;
     if (fs::exists(path, ec)) {
-        std::ifstream file(path, std::ios::binary);
-        std::vector<uint8_t> bytes(SoundConfigBytes);
-        file.read(reinterpret_cast<char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<size_t>(file.gcount()));
+        std::vector<uint8_t> bytes;
+        if (!ReadSettingsFile(path, bytes, error)) {
+            std::cerr << "trox-setup: " << error << "\n";
+            return 1;
+        }
         const ParsedSoundConfig parsed = ParseSoundConfig(bytes);
         if (parsed.Config) {
             current = *parsed.Config;

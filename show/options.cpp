@@ -127,14 +127,14 @@ constexpr OptionEntry OptionTable[] = {
     {"scene", 0, "ID", false,
      "start the show at scene ID: the show runs unseen and exact\n"
      "from its start, and is shown and heard from that scene on",
-     [](TroxOptions& o, const char* value, std::string&) {
+     [](TroxOptions& o, const char* value, std::string& error) {
          o.StartScene = value;
-         return true;
+         return CheckSceneId(value, error);
      }},
     {"until", 0, "ID", false, "end the show after scene ID",
-     [](TroxOptions& o, const char* value, std::string&) {
+     [](TroxOptions& o, const char* value, std::string& error) {
          o.UntilScene = value;
-         return true;
+         return CheckSceneId(value, error);
      }},
     {"video", 0, "FILE", true,
      "render the show into a video file through ffmpeg (no window):\n"
@@ -281,7 +281,13 @@ bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& erro
     while ((code = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) !=
            -1) {
         if (code == 1) { // a non-option argument, in its place
-            if (!options.HasFirstParameter) options.FirstParameter = optarg;
+            // The show takes one word of its own, /B; any other would be ignored in silence.
+            if (std::string_view(optarg) != "/B") {
+                error = std::string("unexpected argument: ") + optarg +
+                        " (the show takes /B and the options below)";
+                return false;
+            }
+            options.FirstParameter = optarg;
             options.HasFirstParameter = true;
             continue;
         }

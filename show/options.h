@@ -29,8 +29,9 @@ struct TroxOptions {
     bool Version = false;
 };
 
-// Parses the command line. GNU-style long options may stand anywhere; the first argument that
-// is not an option is the show's first parameter. Returns false with Error set on a bad call.
+// Parses the command line. GNU-style long options may stand anywhere; the one word of the
+// show's own that is not an option is "/B" (any other word is refused). Returns false with
+// Error set on a bad call.
 bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& error);
 
 // The --help text.

@@ -39,3 +39,9 @@ std::string ProgrammeList() {
     }
     return list;
 }
+
+bool CheckSceneId(const std::string& id, std::string& error) {
+    if (ProgrammeIndex(id) >= 0) return true;
+    error = "no scene is called \"" + id + "\"; the scenes are: " + ProgrammeList();
+    return false;
+}

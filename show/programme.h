@@ -12,3 +12,5 @@ const std::vector<std::string_view>& Programme();
 int ProgrammeIndex(std::string_view id);
 // The ids of the programme, separated by spaces.
 std::string ProgrammeList();
+// True when Id names a scene of the programme; else false with Error naming the valid ids.
+bool CheckSceneId(const std::string& id, std::string& error);

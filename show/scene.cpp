@@ -110,12 +110,8 @@ void SetScorePlan(const ScorePlan& plan) {
 }
 
 bool CheckScorePlan(const ScorePlan& plan, std::string& error) {
-    for (const std::string* id : {&plan.StartScene, &plan.UntilScene}) {
-        if (!id->empty() && ProgrammeIndex(*id) < 0) {
-            error = "no scene is called \"" + *id + "\"; the scenes are: " + ProgrammeList();
-            return false;
-        }
-    }
+    for (const std::string* id : {&plan.StartScene, &plan.UntilScene})
+        if (!id->empty() && !CheckSceneId(*id, error)) return false;
     if (!plan.StartScene.empty() && !plan.UntilScene.empty() &&
         ProgrammeIndex(plan.UntilScene) < ProgrammeIndex(plan.StartScene)) {
         error = "--until " + plan.UntilScene + " comes before --scene " + plan.StartScene;

@@ -7,12 +7,24 @@
 
 #include <string>
 
+// Thrown when the timeline cannot be written (a full disk): the run ends and Message says
+// which file and why.
+struct TimelineFailure {
+    std::string Message;
+};
+
 // Starts writing the timeline to Path (every pass too with EveryPass). False with Error set
 // when the file cannot be made.
 bool OpenTimeline(const std::string& path, bool everyPass, std::string& error);
-// Finishes the file; the timeline is off again.
+// Writes the rest of the timeline and closes it; false with Error set (the file and the
+// reason) when the file did not get all of it. The timeline is off again either way.
+bool FinishTimeline(std::string& error);
+// Closes the timeline after a run that failed or was stopped, keeping what it got so far (a
+// write that fails now is not told: the run has failed already).
 void CloseTimeline();
 // True when the timeline is written and wants a line per pass.
 bool TimelineWantsPasses();
-// Writes one line for Event of scene SceneId (Mark: the mark's name, or nullptr).
+// Writes one line for Event of scene SceneId (Mark: the mark's name, or nullptr). Lines are
+// written a few KiB at a time; a write that fails throws TimelineFailure, and the file keeps
+// only the whole lines it got.
 void WriteTimeline(const char* event, const char* sceneId, const char* mark = nullptr);

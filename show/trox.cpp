@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/seek_backend.h"
 #include "show/closing/closing_part.h"
+#include "show/data_check.h"
 #include "show/exit_text.h"
 #include "show/keyboard.h"
 #include "show/main/main_part.h"
@@ -77,6 +78,66 @@ void ReleaseAll() {
     InstallPlatform(nullptr);
     CloseTimeline();
 }
+// Ends the run over the show's run-time error: everything released, its lines, its code.
+int EndOver(const RunError& failure) {
+    ReleaseAll();
+    std::cout << RunErrorText(failure) << std::flush;
+    return failure.Code;
+}
+
+// Ends the run over a sound error.
+int EndOver(const SoundError& failure) {
+    ReleaseAll();
+    // The old library ended with exit code 0 here; a failure must not look like success.
+    std::cout << failure.what() << "\n";
+    if (!failure.Detail.empty()) std::cout << failure.Detail << "\n";
+    return 1;
+}
+
+// The files and folders the run was asked to write, separated by commas ("" for none).
+std::string AskedOutputs(const TroxOptions& options) {
+    std::string list;
+    for (const std::string& path : {options.RunVideo ? options.Video.Path.string() : std::string(),
+                                    options.Offline.FramesDir.string(),
+                                    options.Offline.WavPath.string(), options.TimelinePath}) {
+        if (path.empty()) continue;
+        if (!list.empty()) list += ", ";
+        list += path;
+    }
+    return list;
+}
+
+// A recording of the whole show: every data file is checked before it starts.
+bool RecordsWholeShow(const TroxOptions& options) {
+    const bool records =
+        options.RunVideo || !options.Offline.FramesDir.empty() || !options.Offline.WavPath.empty();
+    const uint64_t maxFrames =
+        options.RunVideo ? options.Video.MaxFrames : options.Offline.MaxFrames;
+    return records && options.UntilScene.empty() && maxFrames == 0;
+}
+
+// Completes what a show that ended as it should was written into: the timeline, then the
+// backend's outputs (a video gets its name). The exit code: 0, 1 when one of them could not be
+// completed (told on standard error, everything released), or a signal's when one ends the
+// run meanwhile.
+int CompleteRun() {
+    try {
+        std::string error;
+        if (!FinishTimeline(error)) {
+            ReleaseAll();
+            std::cerr << "trox: " << error << "\n";
+            return 1;
+        }
+        if (!Platform().CompleteOutputs()) {
+            ReleaseAll();
+            return 1;
+        }
+        return 0;
+    } catch (const ShowInterrupted& interrupted) {
+        ReleaseAll();
+        return interrupted.ExitCode != 0 ? interrupted.ExitCode : 1;
+    }
+}
 } // namespace
 
 void RunShow() {
@@ -125,11 +186,27 @@ int RunTroxWith(TroxOptions options) {
     }
     if (!ConfigFileOpens()) {
         std::cout << "YOU MUST RUN SETUP FIRST." << std::endl;
+        // The show ends here as it always did, with exit code 0; but a run asked to write
+        // something has failed at that, and says so.
+        const std::string outputs = AskedOutputs(options);
+        if (!outputs.empty())
+            std::cerr << "trox: the show did not run: nothing was written to " << outputs << "\n";
         std::cerr << SetupHint() << std::endl;
-        return 0;
+        return outputs.empty() ? 0 : 1;
     }
     // Past a file size limit a write fails (and says so) rather than ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A damaged file shows now rather than minutes into a recording; the live show loads each
+    // when its scene comes, as it always did.
+    if (RecordsWholeShow(options)) {
+        try {
+            CheckShowData();
+        } catch (const RunError& failure) {
+            return EndOver(failure);
+        } catch (const SoundError& failure) {
+            return EndOver(failure);
+        }
+    }
 
     std::unique_ptr<PlatformBackend> backend;
     if (options.RunVideo) {
@@ -172,28 +249,26 @@ int RunTroxWith(TroxOptions options) {
             // --until: the show ends here as after its last part.
             stoppedEarly = true;
         }
-        // What the show was rendered into is complete now (a video gets its name).
-        if (!Platform().CompleteOutputs()) {
-            ReleaseAll();
-            return 1;
-        }
+        if (const int code = CompleteRun(); code != 0) return code;
         if (stoppedEarly) ReleaseAll();
         ShowExitText(std::cout);
     } catch (const RunError& failure) {
-        ReleaseAll();
-        std::cout << RunErrorText(failure) << std::flush;
-        return failure.Code;
+        return EndOver(failure);
     } catch (const SoundError& failure) {
+        return EndOver(failure);
+    } catch (const TimelineFailure& failure) {
         ReleaseAll();
-        // The old library ended with exit code 0 here; a failure must not look like success.
-        std::cout << failure.what() << "\n";
-        if (!failure.Detail.empty()) std::cout << failure.Detail << "\n";
+        std::cerr << "trox: " << failure.Message << "\n";
         return 1;
     } catch (const ShowInterrupted& interrupted) {
         // --max-frames (or the window closed) ends the show as it should: outputs are kept.
-        const bool kept = interrupted.ExitCode != 0 || Platform().CompleteOutputs();
+        if (interrupted.ExitCode != 0) {
+            ReleaseAll();
+            return interrupted.ExitCode;
+        }
+        const int code = CompleteRun();
         ReleaseAll();
-        return kept ? interrupted.ExitCode : 1;
+        return code;
     }
     ReleaseAll();
     return 0;

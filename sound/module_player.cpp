@@ -80,18 +80,34 @@ bool IsPlayableModule(std::span<const uint8_t> bytes) {
                                        static_cast<long>(bytes.size()), &info) == 0;
 }
 
-double ModuleLengthSeconds(std::span<const uint8_t> bytes) {
-    if (!IsPlayableModule(bytes)) return 0;
+namespace {
+// Loads the module in Bytes into a player context of its own and hands that to Use; false
+// when the library does not take it.
+template <typename UseFn> bool WithLoadedModule(std::span<const uint8_t> bytes, UseFn use) {
+    if (!IsPlayableModule(bytes)) return false;
     xmp_context context = xmp_create_context();
-    double seconds = 0;
-    if (xmp_load_module_from_memory(context, const_cast<uint8_t*>(bytes.data()),
-                                    static_cast<long>(bytes.size())) == 0) {
-        xmp_module_info info;
-        xmp_get_module_info(context, &info);
-        if (info.num_sequences > 0) seconds = info.seq_data[0].duration / 1000.0;
+    const bool loaded = xmp_load_module_from_memory(context, const_cast<uint8_t*>(bytes.data()),
+                                                    static_cast<long>(bytes.size())) == 0;
+    if (loaded) {
+        use(context);
         xmp_release_module(context);
     }
     xmp_free_context(context);
+    return loaded;
+}
+} // namespace
+
+bool LoadsAsModule(std::span<const uint8_t> bytes) {
+    return WithLoadedModule(bytes, [](xmp_context) {});
+}
+
+double ModuleLengthSeconds(std::span<const uint8_t> bytes) {
+    double seconds = 0;
+    WithLoadedModule(bytes, [&](xmp_context context) {
+        xmp_module_info info;
+        xmp_get_module_info(context, &info);
+        if (info.num_sequences > 0) seconds = info.seq_data[0].duration / 1000.0;
+    });
     return seconds;
 }
 

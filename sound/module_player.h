@@ -25,6 +25,8 @@ struct ModuleData {
 // Checks that Bytes hold an S3M module the player can play (its layout fits the file, and the
 // player library takes it); on failure returns false.
 bool IsPlayableModule(std::span<const uint8_t> bytes);
+// True when the player library loads the module in Bytes (as it does to play it).
+bool LoadsAsModule(std::span<const uint8_t> bytes);
 // The length of the module in Bytes played once, in seconds (0 when it cannot be played).
 double ModuleLengthSeconds(std::span<const uint8_t> bytes);
 

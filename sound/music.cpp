@@ -74,14 +74,30 @@ void SoundInit() {
     Platform().StartAudio(CurrentPlayer.get(), rate);
 }
 
+namespace {
+// Reads module Name into Bytes and checks it as the player needs it; what the layout found
+// missing (a file cut short) comes back.
+S3mLayout ReadModuleFile(const std::string& name, std::vector<uint8_t>& bytes) {
+    bytes = ReadSoundFile(name, true);
+    // The layout is checked against the file's size before the player allocates anything.
+    const S3mLayout layout = CheckS3mLayout(bytes);
+    if (!layout.Error.empty()) throw SoundError("Invalid module file", name + ": " + layout.Error);
+    if (!IsPlayableModule(bytes)) throw SoundError("Invalid module file", name);
+    return layout;
+}
+} // namespace
+
+void CheckModuleFile(const std::string& name) {
+    std::vector<uint8_t> bytes;
+    ReadModuleFile(name, bytes);
+    // What ModulePlay does first: the player loads it.
+    if (!LoadsAsModule(bytes)) throw SoundError("Invalid module file", name);
+}
+
 ModuleHandle* ModuleLoad(const std::string& name, ModuleFormat, void*) {
     auto module = std::make_unique<ModuleHandle>();
     module->Data.Name = name;
-    module->Data.Bytes = ReadSoundFile(name, true);
-    // The layout is checked against the file's size before the player allocates anything.
-    const S3mLayout layout = CheckS3mLayout(module->Data.Bytes);
-    if (!layout.Error.empty()) throw SoundError("Invalid module file", name + ": " + layout.Error);
-    if (!IsPlayableModule(module->Data.Bytes)) throw SoundError("Invalid module file", name);
+    const S3mLayout layout = ReadModuleFile(name, module->Data.Bytes);
     if (!layout.Missing.empty())
         std::fprintf(stderr, "trox: %s is cut short: %s; playing what is there\n", name.c_str(),
                      layout.Missing.c_str());

@@ -44,6 +44,10 @@ void SoundLoadConfig(const std::string& name);
 void SoundInit();
 // Loads module Name from the data directory.
 ModuleHandle* ModuleLoad(const std::string& name, ModuleFormat format, void* reserved = nullptr);
+// Reads module Name as ModuleLoad would and checks that the player takes it (as ModulePlay
+// does), with the same errors, and keeps nothing; a file cut short is no error (ModuleLoad
+// says it when the show loads it).
+void CheckModuleFile(const std::string& name);
 // Plays Module from position 0 and makes the player current (Player).
 void ModulePlay(ModuleHandle* module, int extraChannels);
 // Continues at row 0 of order Position.

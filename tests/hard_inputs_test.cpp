@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <set>
 
+#include "base/data_files.h"
+#include "show/data_check.h"
 #include "support/show_runner.h"
 #include "support/timeline_reader.h"
 
@@ -106,6 +109,8 @@ TEST(HardInputs, FilesThatPlayDamagedSaySoInOneLine) {
         {"seele.s3m",
          [](const fs::path& p) { CutTo(p, FileSize(DefaultShowData() / "seele.s3m") * 2 / 3); },
          "opening.2", "trox: seele.s3m is cut short: "},
+        {"mask.o3d", [](const fs::path& p) { CutTo(p, 3000); }, "opening.1",
+         "trox: mask.o3d is cut short: 3000 of "},
         {"def2.pcx", [](const fs::path&) {}, "opening.1",
          "trox: def2.pcx: file not found; the picture stays black"},
         {"def2.pcx", [](const fs::path& p) { WriteFile(p, {}); }, "opening.1",
@@ -117,8 +122,61 @@ TEST(HardInputs, FilesThatPlayDamagedSaySoInOneLine) {
         const ShowRun run = RunShow({"--data", dir.string(), "--offline", "--until", c.Until});
         EXPECT_EQ(run.ExitCode, 0) << run.Output;
         EXPECT_EQ(run.Output.rfind(c.Line, 0), 0u) << run.Output;
+        EXPECT_EQ(run.Output.find(c.Line, 1), std::string::npos) << "said twice: " << run.Output;
         EXPECT_NE(run.Output.find("Have a nice withdrawl..."), std::string::npos);
     }
+}
+
+// A recording of the whole show checks every data file before its first frame, each as its
+// loader will: a file the show opens minutes in fails at once, and nothing is written. A
+// stretch, and the live show, open each file when its scene comes.
+TEST(HardInputs, ARecordingOfTheWholeShowMeetsADamagedFileBeforeItsFirstFrame) {
+    struct Case {
+        const char* File;
+        std::function<void(const fs::path&)> Make;
+        int Exit;
+        const char* FirstLine;
+        const char* Detail;
+    };
+    const Case cases[] = {
+        {"fasttree.s3m", [](const fs::path& p) { CutTo(p, 40); }, 1,
+         "MIDAS Error: Invalid module file", "fasttree.s3m: not an S3M module"},
+        {"dragon5.pcx", [](const fs::path& p) { CutTo(p, 2000); }, 100,
+         "Runtime error 100 at LoadVesaPicture.", "dragon5.pcx: "},
+        {"qim.fnt", [](const fs::path& p) { CutTo(p, 1500); }, 100,
+         "Runtime error 100 at LoadFont.", "qim.fnt: "},
+        {"knot.o3d", [](const fs::path& p) { CutTo(p, 2); }, 100,
+         "Runtime error 100 at LoadObject.", "knot.o3d: file is 2 bytes"},
+        {"water4.pcx", [](const fs::path& p) { fs::create_directory(p); }, 5,
+         "Runtime error 5 at LoadPicture.", "water4.pcx: is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        const auto dir = DamagedData("checked-ahead", c.File, c.Make);
+        const fs::path wav = dir / "show.wav";
+        const ShowRun run = RunShow({"--data", dir.string(), "--wav", wav.string()});
+        EXPECT_EQ(run.ExitCode, c.Exit) << run.Output;
+        EXPECT_EQ(run.Output.rfind(std::string(c.FirstLine) + "\n" + c.Detail, 0), 0u)
+            << run.Output;
+        EXPECT_FALSE(fs::exists(wav));
+        // The opening alone never opens the file.
+        const ShowRun stretch =
+            RunShow({"--data", dir.string(), "--wav", wav.string(), "--until", "opening.1"});
+        EXPECT_EQ(stretch.ExitCode, 0) << stretch.Output;
+    }
+}
+
+// The files checked ahead are every data file of the default set but trox.cfg, and it passes.
+TEST(HardInputs, TheFilesCheckedAheadAreTheShowsDataFiles) {
+    std::set<std::string> checked;
+    for (const ShowDataFile& file : ShowDataFiles())
+        EXPECT_TRUE(checked.insert(file.Name).second) << file.Name << " twice";
+    std::set<std::string> present;
+    for (const auto& entry : fs::directory_iterator(DefaultShowData()))
+        if (entry.path().filename() != "trox.cfg") present.insert(entry.path().filename());
+    EXPECT_EQ(checked, present);
+    DataDirectory = DefaultShowData();
+    EXPECT_NO_THROW(CheckShowData());
 }
 
 TEST(HardInputs, OutputsThatCannotBeWrittenSayWhyAndLeaveNothingHalfWritten) {

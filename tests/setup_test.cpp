@@ -74,7 +74,8 @@ TEST(Setup, KeepsWhatIsNotNamedAndShowsTheCurrentSettings) {
     const SetupRun run = RunSetup("--rate 32000 --data " + dir.string());
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_NE(run.Output.find("Current settings in " + (dir / "TROX.CFG").string() +
-                              ": Sound Blaster, 22050 Hz, stereo 16-bit"),
+                              ": Sound Blaster, 22050 Hz, stereo 16-bit, card type 4, "
+                              "port 0x220, IRQ 5, DMA 1\n"),
               std::string::npos)
         << run.Output;
     // The file the show finds, whatever the case of its name, is the one written.
@@ -83,6 +84,12 @@ TEST(Setup, KeepsWhatIsNotNamedAndShowsTheCurrentSettings) {
     // Without a terminal and with nothing named, the file stays as it is.
     EXPECT_EQ(RunSetup("--data " + dir.string()).ExitCode, 0);
     EXPECT_EQ(ReadFile(dir / "TROX.CFG"), Words({3, 4, 0x220, 5, 1, 32000, 10}));
+    // --show tells every setting of the file, those the show keeps without using included.
+    const SetupRun shown = RunSetup("--show --data " + dir.string());
+    EXPECT_EQ(shown.ExitCode, 0);
+    EXPECT_EQ(shown.Output, "Current settings in " + (dir / "TROX.CFG").string() +
+                                ": Sound Blaster, 32000 Hz, stereo 16-bit, card type 4, port "
+                                "0x220, IRQ 5, DMA 1\n");
 }
 
 TEST(Setup, RefusesValuesOutsideWhatTheShowTakes) {
@@ -101,6 +108,10 @@ TEST(Setup, RefusesValuesOutsideWhatTheShowTakes) {
         {"--irq 16", "invalid Irq 16"},
         {"--dma 9", "invalid Dma 9"},
         {"--card-type 6", "invalid CardType 6"},
+        // A file word holds 16 bits: nothing beyond is cut down to them in silence.
+        {"--port 0x10240", "invalid --port 0x10240 (-1, or 0 to 65535"},
+        {"--port -2", "invalid --port -2"},
+        {"--irq 65547", "invalid --irq 65547"},
         {"--rate", "needs a value"},
         {"--volume 3", "unknown option"},
     };

@@ -18,6 +18,51 @@ TEST(ShowRun, WithoutConfigurationItAsksForSetupAndExitsZero) {
     EXPECT_NE(run.Output.find(dir.string()), std::string::npos) << run.Output;
 }
 
+// The refusal stays the show's own line; a run asked to write something fails and says that
+// nothing was written, a plain run still ends with exit code 0.
+TEST(ShowRun, WithoutConfigurationARunAskedForOutputsFailsSayingNothingWasWritten) {
+    const auto dir = FreshFolder("no-config-outputs");
+    const auto out = dir / "out";
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Path;
+    };
+    const Case cases[] = {
+        {{"--video", (out / "show.mp4").string()}, (out / "show.mp4").string()},
+        {{"--wav", (out / "show.wav").string()}, (out / "show.wav").string()},
+        {{"--frames", (out / "frames").string()}, (out / "frames").string()},
+        {{"--offline", "--timeline", (out / "t.txt").string()}, (out / "t.txt").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        std::vector<std::string> arguments = {"--data", dir.string()};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        const ShowRun run = RunShow(arguments);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Output.rfind("YOU MUST RUN SETUP FIRST.\ntrox: the show did not run: "
+                                   "nothing was written to " +
+                                       c.Path + "\ntrox: no trox.cfg",
+                                   0),
+                  0u)
+            << run.Output;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+// A range of frames wholly before the first frame shown is told at once.
+TEST(ShowRun, ARangeBeforeTheFirstFrameShownSaysNoFrameWillBeWritten) {
+    const auto dir = QuickShowData("range-before");
+    const auto frames = dir / "frames";
+    const ShowRun run = RunShow({"--data", dir.string(), "--scene", "opening.3", "--until",
+                                 "opening.3", "--frames", frames.string(), "--range", "0-5"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(run.Output.rfind("trox: --range 0-5 ends before frame ", 0), 0u) << run.Output;
+    EXPECT_NE(run.Output.find(", the first one shown: no frame will be written\n"),
+              std::string::npos)
+        << run.Output;
+    EXPECT_TRUE(std::filesystem::is_empty(frames));
+}
+
 TEST(ShowRun, ADataFolderThatIsNotOneIsSaidSo) {
     const auto dir = FreshFolder("not-a-folder");
     WriteFile(dir / "file", {1});

@@ -38,10 +38,6 @@ TEST(Startup, OnlyAnExactSlashBAsFirstParameterAllowsEscape) {
     } cases[] = {
         {{}, false},
         {{"/B"}, true},
-        {{"/b"}, false},
-        {{"/B2"}, false},
-        {{"/BB"}, false},
-        {{"x", "/B"}, false},
         {{"--data", "dir", "/B"}, true},
         {{"/B", "--offline", "--frames", "out"}, true},
     };
@@ -96,6 +92,14 @@ TEST(Startup, BadCommandLinesSayWhatIsWrong) {
         {{"--video-size", "960x720"}, "add --video"},
         {{"--video", "a.mp4", "--wav", "a.wav"}, "leave out --frames and --wav"},
         {{"--offline", "--screenshot-dir", "shots"}, "--screenshot-dir is where F12"},
+        // Words of the show's own: only an exact /B; any other is refused, not ignored.
+        {{"/b"}, "unexpected argument: /b"},
+        {{"/BB"}, "unexpected argument: /BB"},
+        {{"x", "/B"}, "unexpected argument: x"},
+        {{"/B", "--offline", "show"}, "unexpected argument: show"},
+        {{"--scene", ""}, "no scene is called \"\"; the scenes are: opening.1"},
+        {{"--until", ""}, "no scene is called \"\""},
+        {{"--until", "main.9"}, "no scene is called \"main.9\""},
     };
     for (Case& c : cases) {
         std::vector<char*> argv;

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <tuple>
 
 #include "platform/platform.h"
@@ -122,7 +123,7 @@ bool FfmpegPipe::Start(const std::string& program, const std::vector<std::string
     // Its own process group; the signals the show ignores or catches are its defaults again.
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int signal : {SIGPIPE, SIGINT, SIGTERM})
+    for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP})
         sigaddset(&defaults, signal);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setpgroup(&attributes, 0);
@@ -141,6 +142,7 @@ bool FfmpegPipe::Start(const std::string& program, const std::vector<std::string
     CloseFd(videoRead);
     CloseFd(audioRead);
     CloseFd(errorsWrite);
+    Stalled = false;
     if (result != 0) {
         Pid = -1;
         error = "cannot start " + program + ": " + std::strerror(result);
@@ -160,11 +162,11 @@ void FfmpegPipe::Waiting::Append(std::span<const uint8_t> more) {
     Bytes.insert(Bytes.end(), more.begin(), more.end());
 }
 
-bool FfmpegPipe::Waiting::WriteTo(int fd) {
+ssize_t FfmpegPipe::Waiting::WriteTo(int fd) {
     const ssize_t n = write(fd, Bytes.data() + Sent, Size());
-    if (n < 0) return errno == EAGAIN || errno == EINTR;
+    if (n < 0) return errno == EAGAIN || errno == EINTR ? 0 : -1;
     Sent += static_cast<size_t>(n);
-    return true;
+    return n;
 }
 
 bool FfmpegPipe::Write(std::span<const uint8_t> video, std::span<const uint8_t> audio,
@@ -175,6 +177,8 @@ bool FfmpegPipe::Write(std::span<const uint8_t> video, std::span<const uint8_t> 
     }
     VideoWaiting.Append(video);
     AudioWaiting.Append(audio);
+    // The stall limit counts time spent waiting here, not the show's own time between frames.
+    LastTaken = Clock::now();
     const size_t mostVideo = MostVideoFramesWaiting * video.size();
     bool wait = false;
     do {
@@ -206,7 +210,21 @@ bool FfmpegPipe::Pump(bool wait) {
         audioSlot = static_cast<int>(count);
         fds[count++] = {Audio, POLLOUT, 0};
     }
-    const int ready = poll(fds, count, wait ? -1 : 0);
+    int timeout = 0;
+    if (wait) {
+        CheckInterruptSignals();
+        // ffmpeg that takes nothing for this long hangs, or waits for something that will not
+        // come: the export ends rather than wait for ever.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            LastTaken + StallLimit - Clock::now());
+        if (left.count() <= 0) {
+            Stalled = true;
+            return false;
+        }
+        // In slices, so that a signal that comes just before the wait is seen after one.
+        timeout = static_cast<int>(std::min<int64_t>(left.count(), 500));
+    }
+    const int ready = poll(fds, count, timeout);
     if (ready < 0) {
         if (errno != EINTR) return false;
         CheckInterruptSignals();
@@ -216,7 +234,10 @@ bool FfmpegPipe::Pump(bool wait) {
     for (const auto& [slot, fd, waiting] : {std::tuple{videoSlot, Video, &VideoWaiting},
                                             std::tuple{audioSlot, Audio, &AudioWaiting}}) {
         if (slot < 0 || fds[slot].revents == 0) continue;
-        if ((fds[slot].revents & (POLLERR | POLLHUP)) != 0 || !waiting->WriteTo(fd)) return false;
+        if ((fds[slot].revents & (POLLERR | POLLHUP)) != 0) return false;
+        const ssize_t taken = waiting->WriteTo(fd);
+        if (taken < 0) return false;
+        if (taken > 0) LastTaken = Clock::now();
     }
     return true;
 }
@@ -236,18 +257,40 @@ void FfmpegPipe::ReadErrors() {
     }
 }
 
-std::string FfmpegPipe::Failure() {
-    // ffmpeg stopped reading: take what it said and how it ended.
-    CloseInputs();
-    if (Errors >= 0) fcntl(Errors, F_SETFL, fcntl(Errors, F_GETFL) & ~O_NONBLOCK);
+void FfmpegPipe::WaitForEnd(std::optional<Clock::duration> limit) {
+    const auto deadline = Clock::now() + limit.value_or(Clock::duration::zero());
+    while (Pid > 0) {
+        const pid_t ended = waitpid(Pid, &Status, WNOHANG);
+        if (ended == Pid || (ended < 0 && errno != EINTR)) {
+            Pid = -1;
+            break;
+        }
+        if (limit && Clock::now() >= deadline) {
+            Stop();
+            break;
+        }
+        CheckInterruptSignals();
+        // What it says meanwhile is read as it comes; its end shows as the end of its standard
+        // error, but it is waited for by its process (a child of its own may keep that open).
+        pollfd errors{Errors, POLLIN, 0};
+        if (poll(&errors, Errors >= 0 ? 1 : 0, 100) > 0) ReadErrors();
+    }
     ReadErrors();
     CloseFd(Errors);
-    if (Pid > 0) {
-        waitpid(Pid, &Status, 0);
-        Pid = -1;
-    }
+}
+
+std::string FfmpegPipe::Failure() {
+    // ffmpeg stopped reading: take what it said and how it ended. One that hangs is stopped;
+    // one that ended or is ending gets a moment to say why.
+    CloseInputs();
+    if (Stalled) Stop();
+    WaitForEnd(std::chrono::seconds(5));
     std::string why;
-    if (WIFSIGNALED(Status)) {
+    if (Stalled) {
+        why = "ffmpeg took nothing for " +
+              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(StallLimit).count()) +
+              " s: it hangs or waits for something, and was stopped";
+    } else if (WIFSIGNALED(Status)) {
         why = std::string("ffmpeg was killed (") + strsignal(WTERMSIG(Status)) + ")";
     } else if (WIFEXITED(Status) && WEXITSTATUS(Status) != 0) {
         why = "ffmpeg failed (exit code " + std::to_string(WEXITSTATUS(Status)) + ")";
@@ -265,6 +308,7 @@ bool FfmpegPipe::Finish(std::string& error) {
     }
     // What is still waiting goes first, and each input ends as soon as all of it is written:
     // ffmpeg may need the end of one before it reads the rest of the other.
+    LastTaken = Clock::now();
     while (true) {
         if (VideoWaiting.Size() == 0) CloseFd(Video);
         if (AudioWaiting.Size() == 0) CloseFd(Audio);
@@ -274,12 +318,9 @@ bool FfmpegPipe::Finish(std::string& error) {
             return false;
         }
     }
-    if (Errors >= 0) fcntl(Errors, F_SETFL, fcntl(Errors, F_GETFL) & ~O_NONBLOCK);
-    while (Errors >= 0)
-        ReadErrors();
-    while (waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {
-    }
-    Pid = -1;
+    // Then ffmpeg completes the file, which takes as long as it takes (an .mp4 is rewritten
+    // with its index first): no limit here, but a signal still ends the wait.
+    WaitForEnd(std::nullopt);
     if (WIFEXITED(Status) && WEXITSTATUS(Status) == 0) return true;
     error = Failure();
     return false;
@@ -288,12 +329,16 @@ bool FfmpegPipe::Finish(std::string& error) {
 void FfmpegPipe::Abandon() {
     CloseInputs();
     CloseFd(Errors);
-    if (Pid > 0) {
-        kill(Pid, SIGKILL);
-        while (waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {
-        }
-        Pid = -1;
+    Stop();
+}
+
+void FfmpegPipe::Stop() {
+    if (Pid <= 0) return;
+    // The whole process group: whatever ffmpeg started goes with it.
+    kill(-Pid, SIGKILL);
+    while (waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {
     }
+    Pid = -1;
 }
 
 void FfmpegPipe::CloseInputs() {

@@ -5,7 +5,9 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,16 +29,19 @@ class FfmpegPipe {
     // Error set when it cannot start.
     bool Start(const std::string& program, const std::vector<std::string>& arguments,
                std::string& error);
+    // How long ffmpeg may take nothing before it is taken to hang (set before Start).
+    void SetStallLimit(std::chrono::milliseconds limit) { StallLimit = limit; }
     // Hands over one frame's video and audio. Both may wait in memory for ffmpeg to read them
     // (it reads one input at a time while it starts, and the other stalls); past a few frames
     // of either this waits for ffmpeg. False with Error set when ffmpeg has stopped reading
-    // (it ended, failed or was killed); a signal that asks the show to end is raised while
-    // waiting.
+    // (it ended, failed or was killed) or took nothing for the stall limit (it is stopped
+    // then); a signal that asks the show to end is raised while waiting.
     bool Write(std::span<const uint8_t> video, std::span<const uint8_t> audio, std::string& error);
-    // Ends both inputs and waits for ffmpeg to finish the file. False with Error set when it
+    // Ends both inputs and waits for ffmpeg to finish the file, for as long as that takes (a
+    // signal that asks the show to end is raised while waiting). False with Error set when it
     // did not end well.
     bool Finish(std::string& error);
-    // Stops ffmpeg at once and waits for it (the show ended early).
+    // Stops ffmpeg (and whatever it started) at once and waits for it (the show ended early).
     void Abandon();
 
   private:
@@ -46,13 +51,20 @@ class FfmpegPipe {
         size_t Sent = 0;
         size_t Size() const { return Bytes.size() - Sent; }
         void Append(std::span<const uint8_t> more);
-        // Writes what Fd takes now; false when its reader has gone.
-        bool WriteTo(int fd);
+        // Writes what Fd takes now: the bytes taken, -1 when its reader has gone.
+        ssize_t WriteTo(int fd);
     };
 
+    using Clock = std::chrono::steady_clock;
+
     // Waits (or only looks, without Wait) until something can be written or read, then does
-    // it. False when an input is closed on the other side.
+    // it. False when an input is closed on the other side, or (Stalled) when ffmpeg has taken
+    // nothing for the stall limit.
     bool Pump(bool wait);
+    // Waits for ffmpeg to end, reading what it says; past Limit it is stopped.
+    void WaitForEnd(std::optional<Clock::duration> limit);
+    // Kills ffmpeg's process group and reaps it.
+    void Stop();
     void ReadErrors();
     // What went wrong, from how ffmpeg ended and what it said last.
     std::string Failure();
@@ -63,4 +75,7 @@ class FfmpegPipe {
     int Video = -1, Audio = -1, Errors = -1;
     Waiting VideoWaiting, AudioWaiting;
     std::string ErrorText; // the end of what ffmpeg wrote on its standard error
+    std::chrono::milliseconds StallLimit{60000};
+    Clock::time_point LastTaken; // when ffmpeg last took some input
+    bool Stalled = false;
 };

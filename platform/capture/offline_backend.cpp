@@ -65,6 +65,16 @@ class OfflineBackend final : public RenderingBackend {
     // Frames are named and chosen by their show frame number.
     void WriteFrame(const DisplayFrame& frame) {
         const uint64_t number = frame.Number;
+        // The first frame shown (after a seek, its scene's first): a range that ends before it
+        // can write nothing, and that is said at once rather than found at the end.
+        if (!FirstShown) {
+            FirstShown = true;
+            if (!Options.FramesDir.empty() && Options.LastFrame < number)
+                std::fprintf(stderr,
+                             "trox: --range %" PRIu64 "-%" PRIu64 " ends before frame %" PRIu64
+                             ", the first one shown: no frame will be written\n",
+                             Options.FirstFrame, Options.LastFrame, number);
+        }
         if (Options.FramesDir.empty() || number < Options.FirstFrame ||
             number > Options.LastFrame || (number - Options.FirstFrame) % Options.Every != 0)
             return;
@@ -90,6 +100,7 @@ class OfflineBackend final : public RenderingBackend {
 
     OfflineOptions Options;
     WavWriter Wav;
+    bool FirstShown = false;
 };
 } // namespace
 

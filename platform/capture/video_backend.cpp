@@ -29,6 +29,15 @@ std::filesystem::path TemporaryPath(const std::filesystem::path& path) {
            ("." + path.filename().string() + "." + std::to_string(getpid()) + ".part");
 }
 
+// The name ffmpeg is given for the file it writes: through its file protocol and absolute, so
+// that whatever the name holds (a leading "-", "pipe:" or another protocol's prefix, spaces)
+// it is taken as a plain file and never as an option or a protocol.
+std::string FfmpegOutput(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return "file:" + (ec ? path : absolute).string();
+}
+
 class VideoBackend final : public RenderingBackend {
   public:
     VideoBackend(const VideoOptions& options, VideoFormat format)
@@ -61,7 +70,9 @@ class VideoBackend final : public RenderingBackend {
         }
         close(fd);
         Made = true;
-        if (!Ffmpeg.Start(program, FfmpegArguments(Options, Format, Temporary.string()), error)) {
+        Ffmpeg.SetStallLimit(Options.StallLimit);
+        if (!Ffmpeg.Start(program, FfmpegArguments(Options, Format, FfmpegOutput(Temporary)),
+                          error)) {
             Discard();
             return false;
         }

@@ -4,6 +4,7 @@
 // its own only when the show ended as it should.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -28,6 +29,8 @@ struct VideoOptions {
     bool Progress = false;        // draw a progress line on standard error
     uint64_t EstimatedFrames = 0; // the frame the show is expected to end at, for the line
     std::string Program = "ffmpeg";
+    // How long ffmpeg may take no frame and no sound before the export ends as hung.
+    std::chrono::milliseconds StallLimit{60000};
     // libx264's speed for .mp4: the fastest, which keeps an export well ahead of the show on
     // two cores (see bench/video_bench.cpp for what the others cost and save).
     std::string H264Preset = "ultrafast";
@@ -41,8 +44,9 @@ bool SendsRgb(VideoFormat format);
 // .webm, .mkv (in any case).
 std::optional<VideoFormat> VideoFormatFor(const std::filesystem::path& path);
 
-// The arguments ffmpeg is started with to write Options' video into Output: raw RGB frames of
-// Width x Height at 70 a second on its standard input, 44100 Hz stereo 16-bit audio on fd 3.
+// The arguments ffmpeg is started with to write Options' video into Output (a name ffmpeg
+// takes as it stands, such as "file:/abs/path"): raw frames of Width x Height at 70 a second
+// on its standard input, 44100 Hz stereo 16-bit audio on fd 3.
 std::vector<std::string> FfmpegArguments(const VideoOptions& options, VideoFormat format,
                                          const std::string& output);
 

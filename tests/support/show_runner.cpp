@@ -16,7 +16,12 @@ std::string Quote(const std::string& text) {
 }
 
 ShowRun RunShow(const std::vector<std::string>& arguments, const std::string& limit) {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + Quote(TROX_SHOW_TOOL);
+    return RunProgram(TROX_SHOW_TOOL, arguments, limit);
+}
+
+ShowRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& limit) {
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + Quote(program);
     for (const std::string& argument : arguments)
         command += " " + Quote(argument);
     command += " </dev/null 2>&1";
