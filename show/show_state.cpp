@@ -13,6 +13,7 @@ Object3D TroxObject, TabletObject, KnotObject;
 double ShutterLevel = 0.0;
 
 void ResetShow() {
+    StopFrameCount();
     FrameCount = 0;
     FramesShown = 0;
     RandomSeed = 0;

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cinttypes>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -12,15 +13,20 @@
 #include "base/run_error.h"
 #include "base/tables.h"
 #include "engine3d/renderer.h"
+#include "graphics/surface.h"
+#include "platform/capture/offline_backend.h"
 #include "platform/capture/video_backend.h"
 #include "platform/platform.h"
 #include "platform/seek_backend.h"
+#include "platform/time_source.h"
+#include "show/chapters.h"
 #include "show/closing/closing_part.h"
 #include "show/exit_text.h"
 #include "show/keyboard.h"
 #include "show/main/main_part.h"
 #include "show/opening/opening_part.h"
 #include "show/options.h"
+#include "show/programme.h"
 #include "show/scene.h"
 #include "show/show_state.h"
 #include "show/timeline.h"
@@ -72,10 +78,104 @@ uint64_t EstimateShowFrames() {
 // Releases the display, the audio and the timeline on every way out, so that the window is
 // gone before any message is printed.
 void ReleaseAll() {
+    SetChapterCallback(nullptr);
     UnhookKeyboard();
     SoundClose();
     InstallPlatform(nullptr);
     CloseTimeline();
+}
+
+// Puts the show back as the program starts, the backend kept, for a run from the start: the
+// sound system closed, every piece of the show's state reset, and Plan's seek armed (the window
+// shows Caption while it runs).
+void StartAgain(const ScorePlan& plan, const std::string& caption) {
+    UnhookKeyboard();
+    SoundClose();
+    ResetShow();
+    SetScorePlan(plan);
+    if (!plan.StartScene.empty()) Platform().BeginSeek(caption);
+}
+
+// Plays the show from Plan's start (unseen up to its first scene); a chapter key that goes back
+// starts it again from the start, unseen up to the scene asked for. True when it ended after
+// the scene --until names, false at the end of the show.
+bool PlayShow(ScorePlan plan) {
+    while (true) {
+        try {
+            RunShow();
+            return false;
+        } catch (const ScoreFinished&) {
+            return true;
+        } catch (const ShowRestart& restart) {
+            plan.StartScene = Programme[static_cast<size_t>(restart.Scene)];
+            StartAgain(plan, SeekCaption(restart.Scene));
+        }
+    }
+}
+
+// m:ss.ff of a number of show frames, ff the frames (70 a second).
+std::string FrameTime(uint64_t frames) {
+    char text[32];
+    const uint64_t seconds = frames / DisplayRate;
+    std::snprintf(text, sizeof text, "%" PRIu64 ":%02" PRIu64 ".%02" PRIu64, seconds / 60,
+                  seconds % 60, frames % DisplayRate);
+    return text;
+}
+
+// The scenes of a run from the show's start to Until's end (the show's end when empty), found by
+// running it unseen: no window, no output, the music mixed unheard and exactly 1/70 s a frame,
+// so the frames are those any exact run has. Leaves the show reset.
+std::vector<SceneSpan> ScenesOfRun(const std::string& until) {
+    std::string error;
+    InstallPlatform(MakeOfflineBackend(OfflineOptions{}, error));
+    ResetShow();
+    SetScorePlan({"", until});
+    std::vector<SceneSpan> spans;
+    RecordScenes(&spans);
+    try {
+        RunShow();
+    } catch (const ScoreFinished&) {
+    } catch (...) {
+        RecordScenes(nullptr);
+        throw;
+    }
+    RecordScenes(nullptr);
+    UnhookKeyboard();
+    SoundClose();
+    InstallPlatform(nullptr);
+    ResetShow();
+    return spans;
+}
+
+// --list-scenes: a line per scene, and how long finding them took on standard error.
+void ListScenes(std::ostream& out) {
+    const int64_t started = SteadyTime().Now();
+    const std::vector<SceneSpan> spans = ScenesOfRun("");
+    out << "scene            start     length    title\n";
+    for (const SceneSpan& span : spans) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%-16s %-9s %-9s %s\n", span.Id.c_str(),
+                      FrameTime(span.Begin).c_str(), FrameTime(span.End - span.Begin).c_str(),
+                      span.Title.c_str());
+        out << line;
+    }
+    out << std::flush;
+    const double seconds = static_cast<double>(SteadyTime().Now() - started) / 1e9;
+    std::fprintf(stderr, "trox: the show ran unseen in %.1f s to time its scenes\n", seconds);
+}
+
+// The show frame a render is expected to end at, for its progress line: the end of the scene
+// --until names (found by an unseen run) or of the whole show, and --max-frames when sooner.
+uint64_t ExpectedEndFrame(const std::string& until, uint64_t maxFrames) {
+    uint64_t end = 0;
+    if (until.empty()) {
+        end = EstimateShowFrames();
+    } else {
+        std::fprintf(stderr, "trox: timing the scenes up to %s...\r", until.c_str());
+        const std::vector<SceneSpan> spans = ScenesOfRun(until);
+        if (!spans.empty()) end = spans.back().End;
+    }
+    return maxFrames != 0 && (end == 0 || maxFrames < end) ? maxFrames : end;
 }
 } // namespace
 
@@ -134,18 +234,37 @@ int RunTroxWith(TroxOptions options) {
     // Past a file size limit a write fails (and says so) rather than ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
+    try {
+        if (options.ListScenes) {
+            ListScenes(std::cout);
+            return 0;
+        }
+        // A render's progress line tells the time left from where its stretch ends.
+        const bool progress =
+            isatty(fileno(stderr)) != 0 && (options.RunVideo || options.RunOffline);
+        if (progress) {
+            const uint64_t end = ExpectedEndFrame(plan.UntilScene, options.Offline.MaxFrames);
+            options.Video.EstimatedFrames = end;
+            options.Offline.EstimatedFrames = end;
+        }
+    } catch (const RunError& failure) {
+        ReleaseAll();
+        std::cout << RunErrorText(failure) << std::flush;
+        return failure.Code;
+    } catch (const SoundError& failure) {
+        ReleaseAll();
+        std::cout << failure.what() << "\n";
+        if (!failure.Detail.empty()) std::cout << failure.Detail << "\n";
+        return 1;
+    }
+
     std::unique_ptr<PlatformBackend> backend;
     if (options.RunVideo) {
         options.Video.Progress = isatty(fileno(stderr)) != 0;
-        // The line can tell the time left only when the show runs to its end.
-        if (options.Video.Progress && plan.UntilScene.empty())
-            options.Video.EstimatedFrames = EstimateShowFrames();
         backend = MakeVideoBackend(options.Video, error);
         CatchInterruptSignals();
     } else if (options.RunOffline) {
         options.Offline.Progress = isatty(fileno(stderr)) != 0;
-        if (options.Offline.Progress && plan.UntilScene.empty())
-            options.Offline.EstimatedFrames = EstimateShowFrames();
         backend = MakeOfflineBackend(options.Offline, error);
         CatchInterruptSignals();
     } else {
@@ -161,27 +280,32 @@ int RunTroxWith(TroxOptions options) {
         std::cerr << "trox: " << error << "\n";
         return 1;
     }
-    // A seek runs the show unseen up to its first scene, then hands over.
-    if (!plan.StartScene.empty()) backend = MakeSeekingBackend(std::move(backend));
+    // A seek runs the show unseen up to its first scene, then hands over; in the window the
+    // chapter keys seek too.
+    const bool window = !options.RunVideo && !options.RunOffline;
+    if (!plan.StartScene.empty() || window)
+        backend = MakeSeekingBackend(std::move(backend), !plan.StartScene.empty());
     InstallPlatform(std::move(backend));
     SetScorePlan(plan);
     ScriptEscKeys(options.EscAt);
+    if (window) SetChapterCallback(OnChapterKey);
 
     try {
-        bool stoppedEarly = false;
-        try {
-            RunShow();
-        } catch (const ScoreFinished&) {
-            // --until: the show ends here as after its last part.
-            stoppedEarly = true;
+        while (true) {
+            // --until ends the show after its scene as after its last part.
+            const bool stoppedEarly = PlayShow(plan);
+            // What the show was rendered into is complete now (a video gets its name).
+            if (!Platform().CompleteOutputs()) {
+                ReleaseAll();
+                return 1;
+            }
+            if (stoppedEarly && !options.Loop) ReleaseAll();
+            if (stoppedEarly && options.Loop) DoneGraphics();
+            ShowExitText(std::cout);
+            if (!options.Loop) break;
+            // --loop: the show again, from its start or the --scene it started at.
+            StartAgain(plan, "");
         }
-        // What the show was rendered into is complete now (a video gets its name).
-        if (!Platform().CompleteOutputs()) {
-            ReleaseAll();
-            return 1;
-        }
-        if (stoppedEarly) ReleaseAll();
-        ShowExitText(std::cout);
     } catch (const RunError& failure) {
         ReleaseAll();
         std::cout << RunErrorText(failure) << std::flush;
