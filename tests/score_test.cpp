@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <cstdio>
 #include <map>
+#include <sstream>
 
 #include "show/programme.h"
 #include "sound/module_player.h"
@@ -461,4 +463,37 @@ TEST(Score, UnknownScenesAreRefusedNamingTheValidOnes) {
     EXPECT_NE(run.Output.find("closing.title"), std::string::npos) << run.Output;
     const ShowRun backwards = RunShow({"--offline", "--scene", "main.2", "--until", "main.1"});
     EXPECT_EQ(backwards.ExitCode, 64);
+}
+
+// --list-scenes times every scene by an unseen run of the data in use: in the programme's order,
+// each with its title, its start and its length as m:ss.ff (ff frames at 70 Hz), exactly as a
+// whole run's timeline has them.
+TEST(Score, TheSceneListHasTheTimesOfAWholeRun) {
+    const std::vector<TimelineScene>& scenes = WholeShow().Scenes;
+    const ShowRun run = RunShow({"--data", DefaultShowData().string(), "--list-scenes"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const auto time = [](uint64_t frames) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%u:%02u.%02u", static_cast<unsigned>(frames / 70 / 60),
+                      static_cast<unsigned>(frames / 70 % 60), static_cast<unsigned>(frames % 70));
+        return std::string(text);
+    };
+    std::vector<std::string> listed, expected;
+    std::istringstream in(run.Output);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string id, start, length, title;
+        words >> id >> start >> length;
+        std::getline(words >> std::ws, title);
+        if (ProgrammeIndex(id) < 0) continue;
+        EXPECT_FALSE(title.empty()) << line;
+        listed.push_back(id + " " + start + " " + length);
+    }
+    for (const TimelineScene& scene : scenes) {
+        expected.push_back(scene.Begin.Scene + " " + time(scene.Begin.Frame) + " " +
+                           time(scene.End.Frame - scene.Begin.Frame));
+    }
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(listed.size(), Programme.size());
 }

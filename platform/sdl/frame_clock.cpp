@@ -111,8 +111,9 @@ std::optional<uint64_t> FrameClock::OutputSample() {
 uint64_t FrameClock::WallClockSample() {
     const int64_t now = IsPaused ? PausedAt : Time.Now();
     const int64_t running = std::max<int64_t>(now - WallStart - PausedFor, 0);
-    const uint64_t heard =
-        WallBase + static_cast<uint64_t>(static_cast<double>(running) / Second * Rate);
+    // In whole numbers, so that the same time since the start always gives the same sample.
+    const uint64_t heard = WallBase + static_cast<uint64_t>(running) * static_cast<uint64_t>(Rate) /
+                                          static_cast<uint64_t>(Second);
     if (Source != nullptr && heard > WallTaken) {
         // Without an output the music is taken at the clock's pace and dropped.
         Scratch.resize(2 * (heard - WallTaken));

@@ -126,6 +126,8 @@ class SdlBackend final : public PlatformBackend {
             std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (std::chrono::steady_clock::now() < until) {
             CheckInterruptSignals();
+            // A window kept between rounds of --loop can be closed during the farewell text.
+            if (Window != nullptr) PumpEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
