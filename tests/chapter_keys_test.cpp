@@ -117,11 +117,11 @@ TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
         std::string Target;
     };
     const std::vector<Step> steps = {
-        {10, {SDL_SCANCODE_PAGEDOWN}, second},                     // forward, seeking on
-        {160, {SDL_SCANCODE_PAGEUP}, second},                      // back to this scene's start
-        {20, {SDL_SCANCODE_LEFT}, first},                          // early in it: the one before
-        {20, {SDL_SCANCODE_RIGHT, SDL_SCANCODE_PAGEDOWN}, third},  // two forward at once
-        {30, {SDL_SCANCODE_HOME}, first},                          // the start of the show
+        {10, {SDL_SCANCODE_PAGEDOWN}, second},                    // forward, seeking on
+        {160, {SDL_SCANCODE_PAGEUP}, second},                     // back to this scene's start
+        {20, {SDL_SCANCODE_LEFT}, first},                         // early in it: the one before
+        {20, {SDL_SCANCODE_RIGHT, SDL_SCANCODE_PAGEDOWN}, third}, // two forward at once
+        {30, {SDL_SCANCODE_HOME}, first},                         // the start of the show
     };
     std::vector<ScriptedKey> keys;
     uint64_t at = 0;
@@ -162,11 +162,10 @@ TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
     for (const std::string& id : {first, second, third}) {
         const auto dir = FreshFolder("chapters-" + id);
         const uint64_t begin = scenes.at(id).Begin;
-        const ShowRun offline =
-            RunShow({"--data", data.string(), "--scene", id, "--until", third, "--frames",
-                     dir.string(), "--raw", "--range",
-                     std::to_string(begin) + "-" + std::to_string(begin + 200), "--wav",
-                     (dir / "sound.wav").string()});
+        const ShowRun offline = RunShow({"--data", data.string(), "--scene", id, "--until", third,
+                                         "--frames", dir.string(), "--raw", "--range",
+                                         std::to_string(begin) + "-" + std::to_string(begin + 200),
+                                         "--wav", (dir / "sound.wav").string()});
         ASSERT_EQ(offline.ExitCode, 0) << offline.Output;
         reference[id] = dir;
     }

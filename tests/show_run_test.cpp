@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -190,8 +190,9 @@ TEST(ShowRun, LoopPlaysAgainUntilStoppedInFlatMemory) {
         << "KiB after each round:" << ::testing::PrintToString(resident);
 }
 
-// On a terminal the progress line of a stretch has a bar and the time left all along, from the
-// stretch's end known ahead: the end of the scene --until names, or --max-frames.
+// On a terminal the progress line of a stretch has a bar (and, once its speed is known, the time
+// left) all along, from the stretch's end known ahead: the end of the scene --until names, or
+// --max-frames.
 TEST(ShowRun, TheProgressLineOfAStretchKnowsWhereItEnds) {
     if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
     const std::vector<std::vector<std::string>> stretches = {
@@ -207,8 +208,8 @@ TEST(ShowRun, TheProgressLineOfAStretchKnowsWhereItEnds) {
         // script(1) gives the show a terminal, where the line is drawn.
         const ShowRun run = [&] {
             ShowRun result;
-            FILE* pipe = popen(("script -qec " + Quote(command) + " /dev/null </dev/null").c_str(),
-                               "r");
+            FILE* pipe =
+                popen(("script -qec " + Quote(command) + " /dev/null </dev/null").c_str(), "r");
             char buffer[4096];
             size_t n = 0;
             while (pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
@@ -225,13 +226,13 @@ TEST(ShowRun, TheProgressLineOfAStretchKnowsWhereItEnds) {
             if (piece.find("frame ") != std::string::npos) drawn.push_back(piece);
         }
         ASSERT_GE(drawn.size(), 3u) << run.Output;
-        int withTimeLeft = 0;
         for (size_t i = 0; i + 1 < drawn.size(); ++i) {
             EXPECT_NE(drawn[i].find("%"), std::string::npos) << drawn[i];
             EXPECT_EQ(drawn[i].find("100%"), std::string::npos) << drawn[i];
-            withTimeLeft += drawn[i].find(" left") != std::string::npos;
+            // Once a second has passed the speed shows, and with it the time left.
+            if (drawn[i].find("x ") != std::string::npos)
+                EXPECT_NE(drawn[i].find(" left"), std::string::npos) << drawn[i];
         }
-        EXPECT_GT(withTimeLeft, 0) << run.Output;
         // The bar fills toward the stretch's end, not the show's: the line drawn last before
         // the end is well along.
         const std::string& last = drawn[drawn.size() - 2];

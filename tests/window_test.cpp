@@ -233,9 +233,9 @@ std::string UseTheWindowKeys(const std::string& displayName, const std::filesyst
     PressKey(SDL_SCANCODE_ESCAPE);
     PressKey(SDL_SCANCODE_RETURN, KMOD_LALT);
     PressKey(SDL_SCANCODE_RETURN, KMOD_LALT);
-    for (SDL_Scancode key : {SDL_SCANCODE_LEFTBRACKET, SDL_SCANCODE_RIGHTBRACKET,
-                             SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_RIGHT, SDL_SCANCODE_PAGEUP,
-                             SDL_SCANCODE_LEFT, SDL_SCANCODE_HOME})
+    for (SDL_Scancode key :
+         {SDL_SCANCODE_LEFTBRACKET, SDL_SCANCODE_RIGHTBRACKET, SDL_SCANCODE_PAGEDOWN,
+          SDL_SCANCODE_RIGHT, SDL_SCANCODE_PAGEUP, SDL_SCANCODE_LEFT, SDL_SCANCODE_HOME})
         PressKey(key);
     ShowFrames(3);
     out << "keys";
