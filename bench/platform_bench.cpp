@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "base/run_error.h"
 #include "bench/copy_page_ratio.h"
 #include "content/fonts/fonts.h"

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_frame.h"
+
 // Where the audio comes from: fills Frames stereo frames of signed 16-bit samples. Called from
 // the audio thread in the live backend, from the frame clock offline.
 struct AudioSource {
@@ -33,16 +35,6 @@ inline constexpr int DisplayRate = 70;
 inline uint64_t FrameStartSample(uint64_t frame, int rate) {
     return frame * static_cast<uint64_t>(rate) / DisplayRate;
 }
-
-// One picture for the display: palette indices shown through a 256-colour DAC. The show hands
-// the platform one of these at every frame; the platform keeps nothing of the show's.
-struct DisplayFrame {
-    int Width = 0; // 320 x 200 or 640 x 480; 0 x 0 in text mode (no picture)
-    int Height = 0;
-    const uint8_t* Pixels = nullptr; // Width x Height palette indices, rows top down
-    const uint8_t* Dac = nullptr;    // 256 colours of (red, green, blue), each 0..63
-    uint64_t Number = 0;             // the show frame: how many frames were shown before it
-};
 
 // What the show says about itself for a viewer (the window's overlay), handed over once a
 // pass: the platform keeps a copy and never reads the show's own state.

@@ -12,9 +12,8 @@ constexpr uint64_t BackToPrevious = 2 * DisplayRate;
 } // namespace
 
 std::string SeekCaption(int index) {
-    const std::string id(Programme[static_cast<size_t>(index)]);
-    const std::string title = KnownSceneTitle(id);
-    return title.empty() ? id : id + "  " + title;
+    const auto place = static_cast<size_t>(index);
+    return std::string(Programme()[place]) + "  " + std::string(ProgrammeTitle(place));
 }
 
 void OnChapterKey(ChapterKey key) {

@@ -1,15 +1,53 @@
 // The programme.
 #include "show/programme.h"
 
+#include "show/closing/closing_part.h"
+#include "show/main/main_part.h"
+#include "show/opening/opening_part.h"
+
+namespace {
+struct Listing {
+    std::vector<std::string_view> Ids;
+    std::vector<std::string_view> Titles;
+};
+
+template <typename Locals> void Add(Listing& listing, std::span<const SceneEntry<Locals>> scenes) {
+    for (const SceneEntry<Locals>& scene : scenes) {
+        listing.Ids.emplace_back(scene.Id);
+        listing.Titles.emplace_back(scene.Title);
+    }
+}
+
+const Listing& TheListing() {
+    static const Listing listing = [] {
+        Listing all;
+        Add(all, OpeningScenes);
+        Add(all, MainScenes);
+        Add(all, ClosingScenes);
+        return all;
+    }();
+    return listing;
+}
+} // namespace
+
+const std::vector<std::string_view>& Programme() {
+    return TheListing().Ids;
+}
+
+std::string_view ProgrammeTitle(size_t index) {
+    return TheListing().Titles.at(index);
+}
+
 int ProgrammeIndex(std::string_view id) {
-    for (size_t i = 0; i < Programme.size(); ++i)
-        if (Programme[i] == id) return static_cast<int>(i);
+    const std::vector<std::string_view>& ids = Programme();
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == id) return static_cast<int>(i);
     return -1;
 }
 
 std::string ProgrammeList() {
     std::string list;
-    for (std::string_view id : Programme) {
+    for (std::string_view id : Programme()) {
         if (!list.empty()) list += ' ';
         list += id;
     }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <set>
 #include <string_view>
 
@@ -20,16 +19,15 @@
 namespace {
 const char* SceneId = "";
 const char* SceneTitle = "";
-// FramesShown when the current pass began: a pass that already ended a frame has moved it on.
+// FramesShown when the current pass began.
 uint64_t PassStart = 0;
-std::set<std::string, std::less<>> MarksMade;           // the running scene's marks so far
-int StartIndex = -1;                                    // the first scene shown; -1: from the start
-int UntilIndex = -1;                                    // the last scene run; -1: to the end
-bool Seeking = false;                                   // the run is unseen until StartIndex begins
-int LastBegun = -1;                                     // the last programme scene begun
-uint64_t LastBegunAt = 0;                               // and the show frame it began at
-std::map<std::string, std::string, std::less<>> Titles; // scene titles, as scenes begin
-std::vector<SceneSpan>* Spans = nullptr;                // where scenes are recorded
+std::set<std::string, std::less<>> MarksMade; // the running scene's marks so far
+int StartIndex = -1;                          // the first scene shown; -1: from the start
+int UntilIndex = -1;                          // the last scene run; -1: to the end
+bool Seeking = false;                         // the run is unseen until StartIndex begins
+int LastBegun = -1;                           // the last programme scene begun
+uint64_t LastBegunAt = 0;                     // and the show frame it began at
+std::vector<SceneSpan>* Spans = nullptr;      // where scenes are recorded
 
 // Copies Text into Field, cut to fit and ended by a zero.
 template <size_t Size> void CopyText(std::array<char, Size>& field, const char* text) {
@@ -57,7 +55,7 @@ void PublishStatus() {
 // The place of the running scene; scenes not in the programme count as past its end.
 int RunningIndex() {
     const int index = ProgrammeIndex(SceneId);
-    return index >= 0 ? index : static_cast<int>(Programme.size());
+    return index >= 0 ? index : static_cast<int>(Programme().size());
 }
 } // namespace
 
@@ -65,7 +63,6 @@ void BeginScene(const char* id, const char* title) {
     SceneId = id;
     SceneTitle = title;
     MarksMade.clear();
-    Titles[id] = title;
     if (const int index = ProgrammeIndex(id); index >= 0) {
         LastBegun = index;
         LastBegunAt = FramesShown;
@@ -92,6 +89,10 @@ void EndScene() {
 
 void EndPass() {
     PublishStatus();
+    // When a pass ends its frame: a pass lasts one display frame at least. Where its own steps
+    // ended frames already (waiting for the retrace, loading the palette at the retrace, or
+    // waiting on FrameCount), those were its frames and it ends none more; otherwise its frame
+    // ends here.
     if (FramesShown == PassStart) WaitRetrace();
     PassStart = FramesShown;
     if (TimelineWantsPasses()) WriteTimeline("frame", SceneId);
@@ -132,7 +133,7 @@ uint64_t FramesIntoScene() {
 }
 
 int LastProgrammeIndex() {
-    return UntilIndex >= 0 ? UntilIndex : static_cast<int>(Programme.size()) - 1;
+    return UntilIndex >= 0 ? UntilIndex : static_cast<int>(Programme().size()) - 1;
 }
 
 int SeekTarget() {
@@ -144,11 +145,6 @@ bool SeekAhead(int index, const std::string& caption) {
     StartIndex = index;
     Seeking = true;
     return true;
-}
-
-std::string KnownSceneTitle(const std::string& id) {
-    const auto found = Titles.find(id);
-    return found != Titles.end() ? found->second : std::string{};
 }
 
 void RecordScenes(std::vector<SceneSpan>* spans) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,37 @@ void RunScene(const char* id, const char* title, void (*scene)(Locals&), Locals&
     EndScene();
 }
 
-// Ends a pass: one display frame, unless the pass already ended one (at its WaitRetrace or in
-// a wait on FrameCount). Every pass of every scene ends here.
+// One scene of a part, as the part's table of scenes lists it: its id ("main.5"), what it
+// shows, the function that runs it over the part's shared locals, and the test that says
+// whether it runs at all when its turn comes (nullptr: it always runs).
+template <typename Locals> struct SceneEntry {
+    const char* Id;
+    const char* Title;
+    void (*Run)(Locals&);
+    bool (*Runs)() = nullptr;
+};
+
+// Runs a part's scenes in the order of its table, each as RunScene, but those whose test says
+// no.
+template <typename Locals>
+void RunScenes(std::span<const SceneEntry<Locals>> scenes, Locals& locals) {
+    for (const SceneEntry<Locals>& scene : scenes)
+        if (scene.Runs == nullptr || scene.Runs())
+            RunScene(scene.Id, scene.Title, scene.Run, locals);
+}
+
+// Runs a part: SetUp over fresh locals, the part's scenes in order, then CleanUp.
+template <typename Locals>
+void RunPart(void (*setUp)(Locals&), std::span<const SceneEntry<Locals>> scenes,
+             void (*cleanUp)(Locals&)) {
+    Locals locals;
+    setUp(locals);
+    RunScenes(scenes, locals);
+    cleanUp(locals);
+}
+
+// Ends a pass of a scene; every pass of every scene ends here, and with it its display frame
+// (the rule is at its definition).
 void EndPass();
 // One step of a wait on FrameCount: consumes a display frame instead of spinning.
 void WaitFrame();
@@ -60,8 +90,6 @@ int SeekTarget();
 // Runs on unseen and exact from where the show is until scene Index (after the running one)
 // begins, the window showing Caption meanwhile. False when the platform cannot seek from here.
 bool SeekAhead(int index, const std::string& caption);
-// The title of scene Id as the show last began it ("" for a scene not begun yet).
-std::string KnownSceneTitle(const std::string& id);
 
 // A scene as a run went through it: its show frames from its first to the one after its last.
 struct SceneSpan {

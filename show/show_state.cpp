@@ -1,4 +1,4 @@
-// The show's shared state and its reset.
+// The show's reset.
 #include "show/show_state.h"
 
 #include "base/random.h"
@@ -8,9 +8,6 @@
 #include "show/keyboard.h"
 #include "show/scene.h"
 #include "sound/music.h"
-
-Object3D TroxObject, TabletObject, KnotObject;
-double ShutterLevel = 0.0;
 
 void ResetShow() {
     StopFrameCount();
@@ -23,9 +20,5 @@ void ResetShow() {
     ShadingMode = 0;
     FaceFraction = 1.0;
     SkipLastFace = false;
-    ShutterLevel = 0.0;
-    TroxObject = Object3D{};
-    TabletObject = Object3D{};
-    KnotObject = Object3D{};
     ResetScore();
 }

@@ -3,22 +3,19 @@
 
 #include <unistd.h>
 
-#include <cinttypes>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "base/run_error.h"
 #include "base/tables.h"
 #include "engine3d/renderer.h"
 #include "graphics/surface.h"
-#include "platform/capture/offline_backend.h"
 #include "platform/capture/video_backend.h"
 #include "platform/platform.h"
 #include "platform/seek_backend.h"
-#include "platform/time_source.h"
 #include "show/chapters.h"
 #include "show/closing/closing_part.h"
 #include "show/exit_text.h"
@@ -28,6 +25,7 @@
 #include "show/options.h"
 #include "show/programme.h"
 #include "show/scene.h"
+#include "show/scene_times.h"
 #include "show/show_state.h"
 #include "show/timeline.h"
 #include "sound/music.h"
@@ -62,19 +60,6 @@ std::string SetupHint() {
     return hint + " (trox-content writes one with the default data set)";
 }
 
-// The expected length of the show in frames, for the offline progress bar: the three modules
-// played once, and the timed stretches around them.
-uint64_t EstimateShowFrames() {
-    double seconds = 5.2 + 101.0;
-    for (const char* name : {"seele.s3m", "just.s3m"}) {
-        try {
-            seconds += ModuleLengthSeconds(ReadDataFile(name, "estimate", ModuleFileLimit));
-        } catch (const RunError&) {
-        }
-    }
-    return static_cast<uint64_t>(seconds * DisplayRate);
-}
-
 // Releases the display, the audio and the timeline on every way out, so that the window is
 // gone before any message is printed.
 void ReleaseAll() {
@@ -107,83 +92,16 @@ bool PlayShow(ScorePlan plan) {
         } catch (const ScoreFinished&) {
             return true;
         } catch (const ShowRestart& restart) {
-            plan.StartScene = Programme[static_cast<size_t>(restart.Scene)];
+            plan.StartScene = Programme()[static_cast<size_t>(restart.Scene)];
             StartAgain(plan, SeekCaption(restart.Scene));
         }
     }
 }
 
-// m:ss.ff of a number of show frames, ff the frames (70 a second).
-std::string FrameTime(uint64_t frames) {
-    char text[32];
-    const uint64_t seconds = frames / DisplayRate;
-    std::snprintf(text, sizeof text, "%" PRIu64 ":%02" PRIu64 ".%02" PRIu64, seconds / 60,
-                  seconds % 60, frames % DisplayRate);
-    return text;
-}
-
-// The scenes of a run from the show's start to Until's end (the show's end when empty), found by
-// running it unseen: no window, no output, the music mixed unheard and exactly 1/70 s a frame,
-// so the frames are those any exact run has. Leaves the show reset.
-std::vector<SceneSpan> ScenesOfRun(const std::string& until) {
-    std::string error;
-    InstallPlatform(MakeOfflineBackend(OfflineOptions{}, error));
-    ResetShow();
-    SetScorePlan({"", until});
-    std::vector<SceneSpan> spans;
-    RecordScenes(&spans);
-    try {
-        RunShow();
-    } catch (const ScoreFinished&) {
-    } catch (...) {
-        RecordScenes(nullptr);
-        throw;
-    }
-    RecordScenes(nullptr);
-    UnhookKeyboard();
-    SoundClose();
-    InstallPlatform(nullptr);
-    ResetShow();
-    return spans;
-}
-
-// --list-scenes: a line per scene, and how long finding them took on standard error.
-void ListScenes(std::ostream& out) {
-    const int64_t started = SteadyTime().Now();
-    const std::vector<SceneSpan> spans = ScenesOfRun("");
-    out << "scene            start     length    title\n";
-    for (const SceneSpan& span : spans) {
-        char line[160];
-        std::snprintf(line, sizeof line, "%-16s %-9s %-9s %s\n", span.Id.c_str(),
-                      FrameTime(span.Begin).c_str(), FrameTime(span.End - span.Begin).c_str(),
-                      span.Title.c_str());
-        out << line;
-    }
-    out << std::flush;
-    const double seconds = static_cast<double>(SteadyTime().Now() - started) / 1e9;
-    std::fprintf(stderr, "trox: the show ran unseen in %.1f s to time its scenes\n", seconds);
-}
-
-// The show frame a render is expected to end at, for its progress line: the end of the scene
-// --until names (found by an unseen run) or of the whole show, and --max-frames when sooner.
-uint64_t ExpectedEndFrame(const std::string& until, uint64_t maxFrames) {
-    uint64_t end = 0;
-    if (until.empty()) {
-        end = EstimateShowFrames();
-    } else {
-        std::fprintf(stderr, "trox: timing the scenes up to %s...\r", until.c_str());
-        const std::vector<SceneSpan> spans = ScenesOfRun(until);
-        if (!spans.empty()) end = spans.back().End;
-    }
-    return maxFrames != 0 && (end == 0 || maxFrames < end) ? maxFrames : end;
-}
 } // namespace
 
 void RunShow() {
     HookKeyboard();
-    FaceFraction = 1.0;
-    BuildTrigTables();
-    BuildObjTables();
     OpeningPart();
     MainPart();
     ClosingPart();

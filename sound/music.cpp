@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "base/run_error.h"
 #include "platform/platform.h"
 #include "sound/s3m_layout.h"

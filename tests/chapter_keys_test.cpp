@@ -102,8 +102,8 @@ TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
     const auto data = QuickShowData("chapters");
     WriteFile(data / "trox.cfg", SoundConfigFile(4)); // silence: the clock is the test's alone
     const std::map<std::string, SceneTimes> scenes = ListedScenes(data);
-    ASSERT_EQ(scenes.size(), Programme.size());
-    const std::string first(Programme[0]), second(Programme[1]), third(Programme[2]);
+    ASSERT_EQ(scenes.size(), Programme().size());
+    const std::string first(Programme()[0]), second(Programme()[1]), third(Programme()[2]);
     // The script needs a second scene longer than the two seconds that tell Back's two ways.
     ASSERT_GT(scenes.at(first).Length, 25u);
     ASSERT_GT(scenes.at(second).Length, 170u);

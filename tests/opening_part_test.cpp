@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "base/tables.h"
 #include "engine3d/renderer.h"
 #include "graphics/display.h"

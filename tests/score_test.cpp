@@ -8,8 +8,11 @@
 #include <map>
 #include <sstream>
 
+#include "base/data_files.h"
 #include "show/programme.h"
+#include "show/scene_times.h"
 #include "sound/module_player.h"
+#include "support/child_process.h"
 #include "support/quick_show.h"
 #include "support/s3m_builder.h"
 #include "support/show_runner.h"
@@ -145,7 +148,7 @@ void CheckModuleScenes(const std::vector<TimelineScene>& scenes, const char* fir
 TEST(Score, TheScenesRunInTheProgrammeOrderOneAfterAnother) {
     const std::vector<TimelineScene>& scenes = WholeShow().Scenes;
     const std::vector<std::string> ids = SceneIds(scenes);
-    EXPECT_EQ(ids, std::vector<std::string>(Programme.begin(), Programme.end()));
+    EXPECT_EQ(ids, std::vector<std::string>(Programme().begin(), Programme().end()));
     for (size_t i = 1; i < scenes.size(); ++i)
         EXPECT_EQ(scenes[i].Begin.Frame, scenes[i - 1].End.Frame) << scenes[i].Begin.Scene;
     for (const TimelineScene& scene : scenes) {
@@ -377,7 +380,7 @@ TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
         const std::vector<TimelineScene>& after = run.Scenes;
 
         std::vector<std::string> expectedIds;
-        for (std::string_view id : Programme) {
+        for (std::string_view id : Programme()) {
             const auto found = c.Scenes.find(std::string(id));
             if (found == c.Scenes.end() || found->second != Expect::Skipped)
                 expectedIds.emplace_back(id);
@@ -495,5 +498,30 @@ TEST(Score, TheSceneListHasTheTimesOfAWholeRun) {
                            time(scene.End.Frame - scene.Begin.Frame));
     }
     EXPECT_EQ(listed, expected);
-    EXPECT_EQ(listed.size(), Programme.size());
+    EXPECT_EQ(listed.size(), Programme().size());
+}
+
+// A render's progress line knows where its stretch ends: at the end of the scene --until names,
+// as a whole run has it, or at --max-frames when that comes sooner.
+TEST(Score, TheEndOfAStretchIsKnownAhead) {
+    const std::vector<TimelineScene>& scenes = WholeShow().Scenes;
+    const TimelineScene* until = FindScene(scenes, "main.2");
+    ASSERT_NE(until, nullptr);
+    // (In a child: the unseen run sets up the show's whole state.)
+    const ChildRun run = RunInChild([] {
+        DataDirectory = DefaultShowData();
+        std::string ends;
+        for (const auto& [id, limit] :
+             {std::pair<const char*, uint64_t>{"main.2", 0}, {"main.2", 200}, {"", 200}, {"", 0}})
+            ends += std::to_string(ExpectedEndFrame(id, limit)) + " ";
+        return ends;
+    });
+    ASSERT_TRUE(run.Ended) << run.Errors;
+    uint64_t untilEnd = 0, untilLimited = 0, limited = 0, whole = 0;
+    std::istringstream(run.Result) >> untilEnd >> untilLimited >> limited >> whole;
+    EXPECT_EQ(untilEnd, until->End.Frame);
+    EXPECT_EQ(untilLimited, 200u);
+    EXPECT_EQ(limited, 200u);
+    // The whole show's length is told by its modules, within a few seconds.
+    EXPECT_NEAR(static_cast<double>(whole), static_cast<double>(scenes.back().End.Frame), 5 * 70);
 }

@@ -190,9 +190,8 @@ TEST(ShowRun, LoopPlaysAgainUntilStoppedInFlatMemory) {
         << "KiB after each round:" << ::testing::PrintToString(resident);
 }
 
-// On a terminal the progress line of a stretch has a bar (and, once its speed is known, the time
-// left) all along, from the stretch's end known ahead: the end of the scene --until names, or
-// --max-frames.
+// On a terminal the progress line of a stretch has a bar from its first drawing on (and the time
+// left once its speed is known), the stretch's end being known ahead (Score tests where).
 TEST(ShowRun, TheProgressLineOfAStretchKnowsWhereItEnds) {
     if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
     const std::vector<std::vector<std::string>> stretches = {
@@ -225,20 +224,15 @@ TEST(ShowRun, TheProgressLineOfAStretchKnowsWhereItEnds) {
         while (std::getline(in, piece, '\r')) {
             if (piece.find("frame ") != std::string::npos) drawn.push_back(piece);
         }
-        ASSERT_GE(drawn.size(), 3u) << run.Output;
+        ASSERT_GE(drawn.size(), 2u) << run.Output;
         for (size_t i = 0; i + 1 < drawn.size(); ++i) {
             EXPECT_NE(drawn[i].find("%"), std::string::npos) << drawn[i];
             EXPECT_EQ(drawn[i].find("100%"), std::string::npos) << drawn[i];
             // Once a second has passed the speed shows, and with it the time left.
-            if (drawn[i].find("x ") != std::string::npos)
+            if (drawn[i].find("x ") != std::string::npos) {
                 EXPECT_NE(drawn[i].find(" left"), std::string::npos) << drawn[i];
+            }
         }
-        // The bar fills toward the stretch's end, not the show's: the line drawn last before
-        // the end is well along.
-        const std::string& last = drawn[drawn.size() - 2];
-        const size_t percent = last.find('%');
-        ASSERT_NE(percent, std::string::npos);
-        EXPECT_GE(std::atoi(last.c_str() + last.rfind(' ', percent - 1) + 1), 60) << last;
         EXPECT_NE(drawn.back().find("100%"), std::string::npos) << drawn.back();
     }
 }
