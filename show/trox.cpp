@@ -70,6 +70,21 @@ void ReleaseAll() {
     CloseTimeline();
 }
 
+// A failure of the show ends the run: everything is released first, then the old run-time's
+// message; returns the exit code.
+int FailedRun(const RunError& failure) {
+    ReleaseAll();
+    std::cout << RunErrorText(failure) << std::flush;
+    return failure.Code;
+}
+int FailedSound(const SoundError& failure) {
+    ReleaseAll();
+    // The old library ended with exit code 0 here; a failure must not look like success.
+    std::cout << failure.what() << "\n";
+    if (!failure.Detail.empty()) std::cout << failure.Detail << "\n";
+    return 1;
+}
+
 // Puts the show back as the program starts, the backend kept, for a run from the start: the
 // sound system closed, every piece of the show's state reset, and Plan's seek armed (the window
 // shows Caption while it runs).
@@ -166,14 +181,9 @@ int RunTroxWith(TroxOptions options) {
             options.Offline.EstimatedFrames = end;
         }
     } catch (const RunError& failure) {
-        ReleaseAll();
-        std::cout << RunErrorText(failure) << std::flush;
-        return failure.Code;
+        return FailedRun(failure);
     } catch (const SoundError& failure) {
-        ReleaseAll();
-        std::cout << failure.what() << "\n";
-        if (!failure.Detail.empty()) std::cout << failure.Detail << "\n";
-        return 1;
+        return FailedSound(failure);
     }
 
     std::unique_ptr<PlatformBackend> backend;
@@ -225,15 +235,9 @@ int RunTroxWith(TroxOptions options) {
             StartAgain(plan, "");
         }
     } catch (const RunError& failure) {
-        ReleaseAll();
-        std::cout << RunErrorText(failure) << std::flush;
-        return failure.Code;
+        return FailedRun(failure);
     } catch (const SoundError& failure) {
-        ReleaseAll();
-        // The old library ended with exit code 0 here; a failure must not look like success.
-        std::cout << failure.what() << "\n";
-        if (!failure.Detail.empty()) std::cout << failure.Detail << "\n";
-        return 1;
+        return FailedSound(failure);
     } catch (const ShowInterrupted& interrupted) {
         // --max-frames (or the window closed) ends the show as it should: outputs are kept.
         const bool kept = interrupted.ExitCode != 0 || Platform().CompleteOutputs();
