@@ -173,8 +173,12 @@ class SdlBackend final : public PlatformBackend {
     }
 
     std::optional<AudioPlace> HoldAudio() override {
+        // Under the device's lock (SDL's locks nest), so that the output takes nothing between
+        // the count and the stop.
+        if (Device != 0) SDL_LockAudioDevice(Device);
         const AudioPlace place = Clock.Place();
         ResumeAudio(nullptr, Rate, place);
+        if (Device != 0) SDL_UnlockAudioDevice(Device);
         return place;
     }
 
