@@ -1,18 +1,19 @@
 // Audio taken at the pace of display frames.
 #include "platform/frame_paced_audio.h"
 
-void FramePacedAudio::Start(AudioSource* source, int rate, uint64_t framesPassed) {
+void FramePacedAudio::Start(AudioSource* source, int rate, uint64_t framesPassed, uint64_t taken) {
     Source = source;
     Rate = rate > 0 ? rate : 44100;
-    Frames = framesPassed;
-    HeardSamples = FrameStartSample(Frames, Rate);
+    FrameCount = framesPassed;
+    HeardSamples = FrameStartSample(FrameCount, Rate);
+    TakenSamples = std::max(HeardSamples, taken);
 }
 
 std::span<const int16_t> FramePacedAudio::Advance() {
-    ++Frames;
-    const uint64_t due = FrameStartSample(Frames, Rate);
-    const uint64_t count = due - HeardSamples;
-    HeardSamples = due;
+    ++FrameCount;
+    HeardSamples = FrameStartSample(FrameCount, Rate);
+    const uint64_t count = HeardSamples > TakenSamples ? HeardSamples - TakenSamples : 0;
+    TakenSamples += count;
     if (Source == nullptr) return {};
     Mixed.resize(2 * count);
     Source->Mix(Mixed.data(), count);

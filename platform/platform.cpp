@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -12,6 +13,8 @@
 namespace {
 std::atomic<FrameCallback> Callback{nullptr};
 std::atomic<KeyCallback> KeyHandler{nullptr};
+ChapterCallback ChapterHandler = nullptr;
+std::deque<ChapterKey> ChapterKeys; // seen, not yet handed to the callback
 volatile std::sig_atomic_t PendingSignal = 0;
 std::vector<uint64_t> ScriptedEsc; // frames still to come, latest first
 ShowStatus Status;
@@ -50,6 +53,15 @@ void DeliverKey(uint8_t scanCode) {
     if (KeyCallback handler = KeyHandler.load()) handler(scanCode);
 }
 
+void SetChapterCallback(ChapterCallback callback) {
+    ChapterHandler = callback;
+    ChapterKeys.clear();
+}
+
+void RequestChapter(ChapterKey key) {
+    if (ChapterHandler != nullptr) ChapterKeys.push_back(key);
+}
+
 void PublishShowStatus(const ShowStatus& status) {
     Status = status;
 }
@@ -69,6 +81,13 @@ void EndDisplayFrame(const DisplayFrame& frame) {
         ScriptedEsc.pop_back();
         DeliverKey(0x01); // Esc pressed
         DeliverKey(0x81); // and let go
+    }
+    // One chapter key a frame: a key handled may end the run here (it starts again unseen),
+    // and those pressed after it wait for the frames to come.
+    if (!ChapterKeys.empty() && ChapterHandler != nullptr) {
+        const ChapterKey key = ChapterKeys.front();
+        ChapterKeys.pop_front();
+        ChapterHandler(key);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/display_frame.h"
@@ -45,6 +46,13 @@ struct ShowStatus {
     uint16_t Row = 0;
     uint16_t ChannelCount = 0;
     std::array<uint8_t, 32> Meters{}; // per channel, 0..64
+};
+
+// Where an audio source stands: display frames passed since it started (counting those passed
+// before its start) and the samples taken from it, counted from its start at its rate.
+struct AudioPlace {
+    uint64_t FramesPassed = 0;
+    uint64_t SamplesTaken = 0;
 };
 
 // Called once per display frame while set, like the old retrace interrupt (CountFrame).
@@ -89,6 +97,26 @@ struct PlatformBackend {
     // The show has come to the place a seek asked for: from this frame on it is shown. Only a
     // seeking backend does anything here (it hands over to the backend it stands in for).
     virtual void FinishSeek() {}
+    // From the next frame on the show runs unseen and exact, as at the start of a seek, until
+    // FinishSeek; a window shows Caption meanwhile (the scene sought). False when the backend
+    // cannot seek (only a seeking backend can).
+    virtual bool BeginSeek(const std::string& caption) {
+        (void)caption;
+        return false;
+    }
+
+    // Stops taking audio from the source and tells where it stands: the display frames that
+    // passed since it started (counting those passed before) and the samples taken from it,
+    // counted alike; what a seek that begins now goes on from. Nothing when the backend cannot.
+    virtual std::optional<AudioPlace> HoldAudio() { return std::nullopt; }
+    // As StartAudio, for a source that has given SamplesTaken samples already (counted from
+    // its start, at least FrameStartSample(FramesPassed, Rate)): taking goes on from there.
+    virtual void ResumeAudio(AudioSource* source, int rate, const AudioPlace& place) {
+        StartAudio(source, rate, place.FramesPassed);
+    }
+    // A seek is running, unseen: a window shows Caption over the last picture and keeps
+    // answering (keys, closing). Called a few times a second while the seek lasts.
+    virtual void ShowSeeking(const std::string& caption) { (void)caption; }
 };
 
 // The callback the frame clock calls once per display frame (nullptr for none).
@@ -99,6 +127,16 @@ void RunFrameCallback();
 void SetKeyCallback(KeyCallback callback);
 // Hands one key event to the key callback, if any: what a backend does with each key.
 void DeliverKey(uint8_t scanCode);
+
+// The viewer's chapter keys, which belong to the window: to the next scene, back to the start of
+// this scene (or of the one before, early in this one), and to the start of the show.
+enum class ChapterKey : uint8_t { Next, Back, First };
+using ChapterCallback = void (*)(ChapterKey key);
+// The callback chapter keys go to (nullptr: they are dropped).
+void SetChapterCallback(ChapterCallback callback);
+// A backend saw a chapter key: it reaches the callback once the frame has ended (from
+// EndDisplayFrame), never from inside a backend.
+void RequestChapter(ChapterKey key);
 
 // Hands the platform the show's status (copied); what the overlay shows.
 void PublishShowStatus(const ShowStatus& status);
@@ -115,7 +153,8 @@ struct ShowInterrupted {
 // pressed while that frame is shown, so that it arrives as the frame ends, as a key pressed in
 // the window would. Offline runs stay repeatable with them.
 void ScriptEscKeys(std::vector<uint64_t> frames);
-// Ends display frame Frame on the installed backend, then delivers the scripted keys due.
+// Ends display frame Frame on the installed backend, then delivers the scripted keys due and
+// the chapter keys the frame saw.
 void EndDisplayFrame(const DisplayFrame& frame);
 
 // Makes SIGINT, SIGTERM and SIGHUP end the show at the next frame (exit code 130, 143, 129).

@@ -2,17 +2,39 @@
 #include "platform/seek_backend.h"
 
 #include "platform/frame_paced_audio.h"
+#include "platform/time_source.h"
 
 namespace {
+// How often a window is told about a seek that runs: often enough to answer keys and closing.
+constexpr int64_t ShowSeekingEvery = 50'000'000;
+
 class SeekingBackend final : public PlatformBackend {
   public:
-    explicit SeekingBackend(std::unique_ptr<PlatformBackend> real) : Real(std::move(real)) {}
+    SeekingBackend(std::unique_ptr<PlatformBackend> real, bool seeking)
+        : Real(std::move(real)), Seeking(seeking) {}
 
     void FinishSeek() override {
         if (!Seeking) return;
         Seeking = false;
+        Caption.clear();
         Real->DisplayModeChanged(ModeWidth, ModeHeight);
-        if (Source != nullptr) Real->StartAudio(Source, Rate, StartFrames + Frames);
+        if (Source != nullptr) Real->ResumeAudio(Source, Rate, {Audio.Frames(), Audio.Taken()});
+    }
+
+    bool BeginSeek(const std::string& caption) override {
+        Caption = caption;
+        if (Seeking) return true;
+        // The audio goes on, unheard, from where the real output has taken it to.
+        AudioPlace place;
+        if (Source != nullptr) {
+            const std::optional<AudioPlace> held = Real->HoldAudio();
+            if (!held) return false;
+            place = *held;
+        }
+        Seeking = true;
+        Audio.Start(Source, Rate, place.FramesPassed, place.SamplesTaken);
+        LastShown = 0;
+        return true;
     }
 
     void DisplayModeChanged(int width, int height) override {
@@ -26,9 +48,15 @@ class SeekingBackend final : public PlatformBackend {
             return;
         }
         CheckInterruptSignals();
-        ++Frames;
         Audio.Advance();
         RunFrameCallback();
+        if (!Caption.empty()) {
+            const int64_t now = SteadyTime().Now();
+            if (now - LastShown >= ShowSeekingEvery) {
+                LastShown = now;
+                Real->ShowSeeking(Caption);
+            }
+        }
     }
     void Delay(int milliseconds) override {
         if (!Seeking) Real->Delay(milliseconds);
@@ -37,14 +65,12 @@ class SeekingBackend final : public PlatformBackend {
         return Real->OpenAudio(wanted);
     }
     void StartAudio(AudioSource* source, int rate, uint64_t framesPassed) override {
+        Source = source;
+        Rate = rate > 0 ? rate : 44100;
         if (!Seeking) {
             Real->StartAudio(source, rate, framesPassed);
             return;
         }
-        Source = source;
-        Rate = rate > 0 ? rate : 44100;
-        StartFrames = framesPassed;
-        Frames = 0;
         Audio.Start(source, rate, framesPassed);
     }
     void CloseAudio() override {
@@ -60,18 +86,19 @@ class SeekingBackend final : public PlatformBackend {
   private:
     std::unique_ptr<PlatformBackend> Real;
     bool Seeking = true;
+    std::string Caption;               // what the window shows while seeking ("" shows nothing)
+    int64_t LastShown = 0;             // when the window was last told
     int ModeWidth = 0, ModeHeight = 0; // the last mode set, for the hand-over
     FramePacedAudio Audio;
-    // The source and the frames it has run for, to start it on Real at the hand-over.
+    // The source the show plays, to start it on Real at the hand-over.
     AudioSource* Source = nullptr;
     int Rate = 44100;
-    uint64_t StartFrames = 0; // frames that had passed when the source started
-    uint64_t Frames = 0;      // frames since then
 };
 } // namespace
 
-std::unique_ptr<PlatformBackend> MakeSeekingBackend(std::unique_ptr<PlatformBackend> real) {
-    return std::make_unique<SeekingBackend>(std::move(real));
+std::unique_ptr<PlatformBackend> MakeSeekingBackend(std::unique_ptr<PlatformBackend> real,
+                                                    bool seeking) {
+    return std::make_unique<SeekingBackend>(std::move(real), seeking);
 }
 
 void FinishSeek() {

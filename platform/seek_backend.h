@@ -10,7 +10,9 @@
 // mixed 1/70 s a frame (FramePacedAudio) and dropped and the frame callback is called, as the real
 // backend would pace it; the audio output is opened on Real (so its choices stand) but not started.
 // From FinishSeek on every call goes to Real, the audio going on from the frames that passed.
-std::unique_ptr<PlatformBackend> MakeSeekingBackend(std::unique_ptr<PlatformBackend> real);
+// With Seeking false it starts by showing everything, until BeginSeek.
+std::unique_ptr<PlatformBackend> MakeSeekingBackend(std::unique_ptr<PlatformBackend> real,
+                                                    bool seeking = true);
 
 // Hands the installed backend over to its real one if it is seeking; nothing otherwise.
 void FinishSeek();

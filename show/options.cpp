@@ -136,6 +136,39 @@ constexpr OptionEntry OptionTable[] = {
          o.UntilScene = value;
          return CheckSceneId(value, error);
      }},
+    {"loop", 0, nullptr, false,
+     "play the show again from its start (or --scene) after the\n"
+     "farewell text, until the window is closed or Ctrl+C",
+     [](TroxOptions& o, const char*, std::string&) {
+         o.Loop = true;
+         o.Live.KeepWindow = true;
+         return true;
+     }},
+    {"list-scenes", 0, nullptr, false,
+     "print every scene's id, start (m:ss.ff, ff frames at 70 Hz),\n"
+     "length and title, from a quick unseen run, and exit",
+     [](TroxOptions& o, const char*, std::string&) {
+         o.ListScenes = true;
+         return true;
+     }},
+    {"audio-delay", 0, "MS", false,
+     "show the picture MS milliseconds after the sound (negative:\n"
+     "before), for outputs later than they say; [ and ] in the\n"
+     "window change it by 10 ms",
+     [](TroxOptions& o, const char* value, std::string& error) {
+         const char* end = value + std::char_traits<char>::length(value);
+         int delay = 0;
+         const auto result = std::from_chars(value, end, delay);
+         if (result.ec != std::errc{} || result.ptr != end || delay < -MaxAudioDelay ||
+             delay > MaxAudioDelay) {
+             error = "--audio-delay takes milliseconds from " + std::to_string(-MaxAudioDelay) +
+                     " to " + std::to_string(MaxAudioDelay) + ": " + value;
+             return false;
+         }
+         o.Live.AudioDelay = delay;
+         o.AudioDelayGiven = true;
+         return true;
+     }},
     {"video", 0, "FILE", true,
      "render the show into a video file through ffmpeg (no window):\n"
      ".mp4 (H.264, AAC), .webm (VP9, Opus) or .mkv (lossless)",
@@ -233,6 +266,15 @@ bool CheckCombinations(const TroxOptions& options, std::string& error) {
     }
     if (options.ScreenshotDirGiven && (options.RunOffline || options.RunVideo)) {
         error = "--screenshot-dir is where F12 in the window writes; it has no window offline";
+        return false;
+    }
+    if (options.Loop && options.RunVideo) {
+        error = "--loop plays until stopped, and a video needs an end; leave out one of them";
+        return false;
+    }
+    if (options.AudioDelayGiven && (options.RunOffline || options.RunVideo)) {
+        error = "--audio-delay moves the window's picture against its sound; it has no window "
+                "offline";
         return false;
     }
     if (options.TimelineFrames && options.TimelinePath.empty()) {
@@ -340,6 +382,9 @@ std::string UsageText() {
     text += "\n"
             "In the window: F1 shows or hides the overlay (scene, music, frame times),\n"
             "P or Pause pauses and resumes, F12 writes a screenshot, Alt+Enter toggles\n"
-            "full screen. These keys never reach the show.\n";
+            "full screen, [ and ] move the audio delay by 10 ms. Page Down (or Right)\n"
+            "goes to the next scene, Page Up (or Left) to the start of the scene, or of\n"
+            "the one before in its first two seconds, Home to the start of the show.\n"
+            "These keys never reach the show.\n";
     return text;
 }

@@ -25,6 +25,9 @@ struct TroxOptions {
     std::vector<uint64_t> EscAt; // --esc-at: show frames at which Esc is pressed
     std::string StartScene;      // --scene: the first scene shown
     std::string UntilScene;      // --until: the last scene run
+    bool Loop = false;           // --loop: the show again from its start when it ends
+    bool ListScenes = false;     // --list-scenes: print the scenes and their times, and exit
+    bool AudioDelayGiven = false;
     bool Help = false;
     bool Version = false;
 };

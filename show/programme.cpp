@@ -6,22 +6,36 @@
 #include "show/opening/opening_part.h"
 
 namespace {
-template <typename Locals>
-void AddIds(std::vector<std::string_view>& ids, std::span<const SceneEntry<Locals>> scenes) {
-    for (const SceneEntry<Locals>& scene : scenes)
-        ids.emplace_back(scene.Id);
+struct Listing {
+    std::vector<std::string_view> Ids;
+    std::vector<std::string_view> Titles;
+};
+
+template <typename Locals> void Add(Listing& listing, std::span<const SceneEntry<Locals>> scenes) {
+    for (const SceneEntry<Locals>& scene : scenes) {
+        listing.Ids.emplace_back(scene.Id);
+        listing.Titles.emplace_back(scene.Title);
+    }
+}
+
+const Listing& TheListing() {
+    static const Listing listing = [] {
+        Listing all;
+        Add(all, OpeningScenes);
+        Add(all, MainScenes);
+        Add(all, ClosingScenes);
+        return all;
+    }();
+    return listing;
 }
 } // namespace
 
 const std::vector<std::string_view>& Programme() {
-    static const std::vector<std::string_view> ids = [] {
-        std::vector<std::string_view> all;
-        AddIds(all, OpeningScenes);
-        AddIds(all, MainScenes);
-        AddIds(all, ClosingScenes);
-        return all;
-    }();
-    return ids;
+    return TheListing().Ids;
+}
+
+std::string_view ProgrammeTitle(size_t index) {
+    return TheListing().Titles.at(index);
 }
 
 int ProgrammeIndex(std::string_view id) {

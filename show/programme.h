@@ -8,6 +8,8 @@
 
 // The ids of the scenes, the opening's first.
 const std::vector<std::string_view>& Programme();
+// The title of the scene at place Index of the programme.
+std::string_view ProgrammeTitle(size_t index);
 // The place of scene Id in the programme, or -1 when there is no such scene.
 int ProgrammeIndex(std::string_view id);
 // The ids of the programme, separated by spaces.

@@ -8,6 +8,7 @@
 
 #include "graphics/display.h"
 #include "graphics/surface.h"
+#include "platform/platform.h"
 #include "platform/seek_backend.h"
 #include "show/frame_count.h"
 #include "show/keyboard.h"
@@ -23,6 +24,10 @@ uint64_t PassStart = 0;
 std::set<std::string, std::less<>> MarksMade; // the running scene's marks so far
 int StartIndex = -1;                          // the first scene shown; -1: from the start
 int UntilIndex = -1;                          // the last scene run; -1: to the end
+bool Seeking = false;                         // the run is unseen until StartIndex begins
+int LastBegun = -1;                           // the last programme scene begun
+uint64_t LastBegunAt = 0;                     // and the show frame it began at
+std::vector<SceneSpan>* Spans = nullptr;      // where scenes are recorded
 
 // Copies Text into Field, cut to fit and ended by a zero.
 template <size_t Size> void CopyText(std::array<char, Size>& field, const char* text) {
@@ -58,14 +63,23 @@ void BeginScene(const char* id, const char* title) {
     SceneId = id;
     SceneTitle = title;
     MarksMade.clear();
+    if (const int index = ProgrammeIndex(id); index >= 0) {
+        LastBegun = index;
+        LastBegunAt = FramesShown;
+    }
     // The first frame of this scene is the first one shown: the seek ends here.
-    if (StartIndex >= 0 && RunningIndex() >= StartIndex) FinishSeek();
+    if (Seeking && RunningIndex() >= StartIndex) {
+        Seeking = false;
+        FinishSeek();
+    }
+    if (Spans != nullptr) Spans->push_back({id, title, FramesShown, FramesShown});
     WriteTimeline("begin", id);
     PublishStatus();
     PassStart = FramesShown;
 }
 
 void EndScene() {
+    if (Spans != nullptr && !Spans->empty()) Spans->back().End = FramesShown;
     WriteTimeline("end", SceneId);
     const bool last = UntilIndex >= 0 && RunningIndex() >= UntilIndex;
     SceneId = "";
@@ -107,6 +121,34 @@ const char* CurrentSceneTitle() {
 void SetScorePlan(const ScorePlan& plan) {
     StartIndex = plan.StartScene.empty() ? -1 : ProgrammeIndex(plan.StartScene);
     UntilIndex = plan.UntilScene.empty() ? -1 : ProgrammeIndex(plan.UntilScene);
+    Seeking = StartIndex >= 0;
+}
+
+int CurrentProgrammeIndex() {
+    return LastBegun;
+}
+
+uint64_t FramesIntoScene() {
+    return FramesShown - LastBegunAt;
+}
+
+int LastProgrammeIndex() {
+    return UntilIndex >= 0 ? UntilIndex : static_cast<int>(Programme().size()) - 1;
+}
+
+int SeekTarget() {
+    return Seeking ? StartIndex : -1;
+}
+
+bool SeekAhead(int index, const std::string& caption) {
+    if (index <= LastBegun || !Platform().BeginSeek(caption)) return false;
+    StartIndex = index;
+    Seeking = true;
+    return true;
+}
+
+void RecordScenes(std::vector<SceneSpan>* spans) {
+    Spans = spans;
 }
 
 bool CheckScorePlan(const ScorePlan& plan, std::string& error) {
@@ -127,4 +169,7 @@ void ResetScore() {
     MarksMade.clear();
     StartIndex = -1;
     UntilIndex = -1;
+    Seeking = false;
+    LastBegun = -1;
+    LastBegunAt = 0;
 }

@@ -5,8 +5,10 @@
 // scene --until names.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 void BeginScene(const char* id, const char* title);
 void EndScene();
@@ -76,6 +78,28 @@ bool CheckScorePlan(const ScorePlan& plan, std::string& error);
 
 // Thrown when the scene --until names has ended: the show ends as after its last part.
 struct ScoreFinished {};
+
+// The place in the programme of the scene running, or between scenes of the last one begun
+// (-1 before the first), and the frames shown since it began.
+int CurrentProgrammeIndex();
+uint64_t FramesIntoScene();
+// The last scene the run may reach: the one --until names, or the programme's last.
+int LastProgrammeIndex();
+// The place of the scene a seek runs toward (-1 when the show is shown).
+int SeekTarget();
+// Runs on unseen and exact from where the show is until scene Index (after the running one)
+// begins, the window showing Caption meanwhile. False when the platform cannot seek from here.
+bool SeekAhead(int index, const std::string& caption);
+
+// A scene as a run went through it: its show frames from its first to the one after its last.
+struct SceneSpan {
+    std::string Id;
+    std::string Title;
+    uint64_t Begin = 0;
+    uint64_t End = 0;
+};
+// Appends every scene the show runs from now on to Spans (nullptr: no more).
+void RecordScenes(std::vector<SceneSpan>* spans);
 
 // Forgets the running scene, the pass in progress and the plan.
 void ResetScore();

@@ -10,6 +10,7 @@
 #include "sound/music.h"
 
 void ResetShow() {
+    StopFrameCount();
     FrameCount = 0;
     FramesShown = 0;
     RandomSeed = 0;

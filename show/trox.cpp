@@ -12,9 +12,11 @@
 #include "base/run_error.h"
 #include "base/tables.h"
 #include "engine3d/renderer.h"
+#include "graphics/surface.h"
 #include "platform/capture/video_backend.h"
 #include "platform/platform.h"
 #include "platform/seek_backend.h"
+#include "show/chapters.h"
 #include "show/closing/closing_part.h"
 #include "show/data_check.h"
 #include "show/exit_text.h"
@@ -22,7 +24,9 @@
 #include "show/main/main_part.h"
 #include "show/opening/opening_part.h"
 #include "show/options.h"
+#include "show/programme.h"
 #include "show/scene.h"
+#include "show/scene_times.h"
 #include "show/show_state.h"
 #include "show/timeline.h"
 #include "sound/music.h"
@@ -57,22 +61,10 @@ std::string SetupHint() {
     return hint + " (trox-content writes one with the default data set)";
 }
 
-// The expected length of the show in frames, for the offline progress bar: the three modules
-// played once, and the timed stretches around them.
-uint64_t EstimateShowFrames() {
-    double seconds = 5.2 + 101.0;
-    for (const char* name : {"seele.s3m", "just.s3m"}) {
-        try {
-            seconds += ModuleLengthSeconds(ReadDataFile(name, "estimate", ModuleFileLimit));
-        } catch (const RunError&) {
-        }
-    }
-    return static_cast<uint64_t>(seconds * DisplayRate);
-}
-
 // Releases the display, the audio and the timeline on every way out, so that the window is
 // gone before any message is printed.
 void ReleaseAll() {
+    SetChapterCallback(nullptr);
     UnhookKeyboard();
     SoundClose();
     InstallPlatform(nullptr);
@@ -138,6 +130,35 @@ int CompleteRun() {
         return interrupted.ExitCode != 0 ? interrupted.ExitCode : 1;
     }
 }
+
+// Puts the show back as the program starts, the backend kept, for a run from the start: the
+// sound system closed, every piece of the show's state reset, and Plan's seek armed (the window
+// shows Caption while it runs).
+void StartAgain(const ScorePlan& plan, const std::string& caption) {
+    UnhookKeyboard();
+    SoundClose();
+    ResetShow();
+    SetScorePlan(plan);
+    if (!plan.StartScene.empty()) Platform().BeginSeek(caption);
+}
+
+// Plays the show from Plan's start (unseen up to its first scene); a chapter key that goes back
+// starts it again from the start, unseen up to the scene asked for. True when it ended after
+// the scene --until names, false at the end of the show.
+bool PlayShow(ScorePlan plan) {
+    while (true) {
+        try {
+            RunShow();
+            return false;
+        } catch (const ScoreFinished&) {
+            return true;
+        } catch (const ShowRestart& restart) {
+            plan.StartScene = Programme()[static_cast<size_t>(restart.Scene)];
+            StartAgain(plan, SeekCaption(restart.Scene));
+        }
+    }
+}
+
 } // namespace
 
 void RunShow() {
@@ -208,18 +229,32 @@ int RunTroxWith(TroxOptions options) {
         }
     }
 
+    try {
+        if (options.ListScenes) {
+            ListScenes(std::cout);
+            return 0;
+        }
+        // A render's progress line tells the time left from where its stretch ends.
+        const bool progress =
+            isatty(fileno(stderr)) != 0 && (options.RunVideo || options.RunOffline);
+        if (progress) {
+            const uint64_t end = ExpectedEndFrame(plan.UntilScene, options.Offline.MaxFrames);
+            options.Video.EstimatedFrames = end;
+            options.Offline.EstimatedFrames = end;
+        }
+    } catch (const RunError& failure) {
+        return EndOver(failure);
+    } catch (const SoundError& failure) {
+        return EndOver(failure);
+    }
+
     std::unique_ptr<PlatformBackend> backend;
     if (options.RunVideo) {
         options.Video.Progress = isatty(fileno(stderr)) != 0;
-        // The line can tell the time left only when the show runs to its end.
-        if (options.Video.Progress && plan.UntilScene.empty())
-            options.Video.EstimatedFrames = EstimateShowFrames();
         backend = MakeVideoBackend(options.Video, error);
         CatchInterruptSignals();
     } else if (options.RunOffline) {
         options.Offline.Progress = isatty(fileno(stderr)) != 0;
-        if (options.Offline.Progress && plan.UntilScene.empty())
-            options.Offline.EstimatedFrames = EstimateShowFrames();
         backend = MakeOfflineBackend(options.Offline, error);
         CatchInterruptSignals();
     } else {
@@ -235,23 +270,29 @@ int RunTroxWith(TroxOptions options) {
         std::cerr << "trox: " << error << "\n";
         return 1;
     }
-    // A seek runs the show unseen up to its first scene, then hands over.
-    if (!plan.StartScene.empty()) backend = MakeSeekingBackend(std::move(backend));
+    // A seek runs the show unseen up to its first scene, then hands over; in the window the
+    // chapter keys seek too.
+    const bool window = !options.RunVideo && !options.RunOffline;
+    if (!plan.StartScene.empty() || window)
+        backend = MakeSeekingBackend(std::move(backend), !plan.StartScene.empty());
     InstallPlatform(std::move(backend));
     SetScorePlan(plan);
     ScriptEscKeys(options.EscAt);
+    if (window) SetChapterCallback(OnChapterKey);
 
     try {
-        bool stoppedEarly = false;
-        try {
-            RunShow();
-        } catch (const ScoreFinished&) {
-            // --until: the show ends here as after its last part.
-            stoppedEarly = true;
+        while (true) {
+            // --until ends the show after its scene as after its last part.
+            const bool stoppedEarly = PlayShow(plan);
+            // What the show was written into is complete now (a video gets its name).
+            if (const int code = CompleteRun(); code != 0) return code;
+            if (stoppedEarly && !options.Loop) ReleaseAll();
+            if (stoppedEarly && options.Loop) DoneGraphics();
+            ShowExitText(std::cout);
+            if (!options.Loop) break;
+            // --loop: the show again, from its start or the --scene it started at.
+            StartAgain(plan, "");
         }
-        if (const int code = CompleteRun(); code != 0) return code;
-        if (stoppedEarly) ReleaseAll();
-        ShowExitText(std::cout);
     } catch (const RunError& failure) {
         return EndOver(failure);
     } catch (const SoundError& failure) {

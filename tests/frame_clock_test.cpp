@@ -72,11 +72,14 @@ struct Script {
     std::function<int64_t(int)> PassTime = [](int) { return 5 * Ms; };
     int64_t PauseAt = -1, PauseFor = 0; // from the start
     int64_t StallAt = -1, StallFor = 0;
+    int AudioDelay = 0; // milliseconds
 };
 
 struct Played {
     std::vector<uint64_t> Passed; // frames counted at the end of each pass
     std::vector<uint64_t> Heard;  // the sample heard as each pass begins (what it reads)
+    std::vector<int64_t> ShownAt; // when each pass's frame ended, from the start
+    int64_t Latency = 0;          // the output's latency as the clock measured it last
     std::vector<int16_t> Sound;   // what the output played
     uint64_t Taken = 0;           // samples taken from the source
     uint64_t Dropped = 0;
@@ -96,6 +99,7 @@ Played Play(const Script& script) {
         time.Source = &source;
     }
     clock.Start(&source, Rate, 0, script.Output, OutputPeriod);
+    clock.SetAudioDelay(script.AudioDelay);
     const int64_t start = time.Time;
     const auto within = [&](int64_t at, int64_t length) {
         return at >= 0 && time.Time - start >= at && time.Time - start < at + length;
@@ -123,11 +127,13 @@ Played Play(const Script& script) {
         played.LongestWait = std::max(played.LongestWait, time.Time - waitFrom);
         counted += passed;
         played.Passed.push_back(passed);
+        played.ShownAt.push_back(time.Time - start);
         if (counted * (Rate / 70) > clock.HeardSample()) played.RanAhead = true;
     }
     played.Sound = time.Played;
     played.Taken = source.Next;
     played.Dropped = clock.DroppedFrames();
+    played.Latency = clock.LatencyNanoseconds();
     return played;
 }
 
@@ -276,4 +282,33 @@ TEST(FrameClock, TheWindowReportsTheFramesItDroppedAtExit) {
     EXPECT_EQ(run.Result, "ok");
     EXPECT_NE(run.Errors.find("trox: 2 display frames dropped (of 202)"), std::string::npos)
         << run.Errors;
+}
+
+// The audio delay moves when frames are shown, and nothing else: every pass reads the sound it
+// read without the delay and counts the same frames, each shown the delay later. The output's
+// latency the clock measures is its buffer and the one being played.
+TEST(FrameClock, TheAudioDelayMovesOnlyWhenFramesAreShown) {
+    for (bool output : {true, false}) {
+        SCOPED_TRACE(output ? "with an output" : "silent");
+        Script plain;
+        plain.Output = output;
+        Script delayed = plain;
+        delayed.AudioDelay = 250;
+        const Played a = Play(plain), b = Play(delayed);
+        EXPECT_EQ(a.Heard, b.Heard);
+        EXPECT_EQ(a.Passed, b.Passed);
+        EXPECT_EQ(b.Dropped, 0u);
+        ASSERT_EQ(a.ShownAt.size(), b.ShownAt.size());
+        for (size_t i = 0; i < a.ShownAt.size(); ++i) {
+            // (The clock looks every half millisecond.)
+            EXPECT_NEAR(static_cast<double>(b.ShownAt[i] - a.ShownAt[i]), 250.0 * Ms, 0.6 * Ms)
+                << "pass " << i;
+        }
+        if (output) {
+            EXPECT_GE(a.Latency, OutputPeriod * Second / Rate);
+            EXPECT_LE(a.Latency, 2 * OutputPeriod * Second / Rate + Ms);
+        } else {
+            EXPECT_EQ(a.Latency, 0);
+        }
+    }
 }

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <sstream>
 
+#include "base/data_files.h"
 #include "show/programme.h"
+#include "show/scene_times.h"
 #include "sound/module_player.h"
+#include "support/child_process.h"
 #include "support/quick_show.h"
 #include "support/s3m_builder.h"
 #include "support/show_runner.h"
@@ -461,4 +466,62 @@ TEST(Score, UnknownScenesAreRefusedNamingTheValidOnes) {
     EXPECT_NE(run.Output.find("closing.title"), std::string::npos) << run.Output;
     const ShowRun backwards = RunShow({"--offline", "--scene", "main.2", "--until", "main.1"});
     EXPECT_EQ(backwards.ExitCode, 64);
+}
+
+// --list-scenes times every scene by an unseen run of the data in use: in the programme's order,
+// each with its title, its start and its length as m:ss.ff (ff frames at 70 Hz), exactly as a
+// whole run's timeline has them.
+TEST(Score, TheSceneListHasTheTimesOfAWholeRun) {
+    const std::vector<TimelineScene>& scenes = WholeShow().Scenes;
+    const ShowRun run = RunShow({"--data", DefaultShowData().string(), "--list-scenes"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const auto time = [](uint64_t frames) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%u:%02u.%02u", static_cast<unsigned>(frames / 70 / 60),
+                      static_cast<unsigned>(frames / 70 % 60), static_cast<unsigned>(frames % 70));
+        return std::string(text);
+    };
+    std::vector<std::string> listed, expected;
+    std::istringstream in(run.Output);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string id, start, length, title;
+        words >> id >> start >> length;
+        std::getline(words >> std::ws, title);
+        if (ProgrammeIndex(id) < 0) continue;
+        EXPECT_FALSE(title.empty()) << line;
+        listed.push_back(id + " " + start + " " + length);
+    }
+    for (const TimelineScene& scene : scenes) {
+        expected.push_back(scene.Begin.Scene + " " + time(scene.Begin.Frame) + " " +
+                           time(scene.End.Frame - scene.Begin.Frame));
+    }
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(listed.size(), Programme().size());
+}
+
+// A render's progress line knows where its stretch ends: at the end of the scene --until names,
+// as a whole run has it, or at --max-frames when that comes sooner.
+TEST(Score, TheEndOfAStretchIsKnownAhead) {
+    const std::vector<TimelineScene>& scenes = WholeShow().Scenes;
+    const TimelineScene* until = FindScene(scenes, "main.2");
+    ASSERT_NE(until, nullptr);
+    // (In a child: the unseen run sets up the show's whole state.)
+    const ChildRun run = RunInChild([] {
+        DataDirectory = DefaultShowData();
+        std::string ends;
+        for (const auto& [id, limit] :
+             {std::pair<const char*, uint64_t>{"main.2", 0}, {"main.2", 200}, {"", 200}, {"", 0}})
+            ends += std::to_string(ExpectedEndFrame(id, limit)) + " ";
+        return ends;
+    });
+    ASSERT_TRUE(run.Ended) << run.Errors;
+    uint64_t untilEnd = 0, untilLimited = 0, limited = 0, whole = 0;
+    std::istringstream(run.Result) >> untilEnd >> untilLimited >> limited >> whole;
+    EXPECT_EQ(untilEnd, until->End.Frame);
+    EXPECT_EQ(untilLimited, 200u);
+    EXPECT_EQ(limited, 200u);
+    // The whole show's length is told by its modules, within a few seconds.
+    EXPECT_NEAR(static_cast<double>(whole), static_cast<double>(scenes.back().End.Frame), 5 * 70);
 }

@@ -1,7 +1,18 @@
 // The program from the outside: start-up checks, failures, the offline run and its output.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "support/quick_show.h"
 #include "support/s3m_builder.h"
@@ -162,4 +173,111 @@ TEST(ShowRun, FarewellTextComesLineByLine) {
     EXPECT_EQ(run.Output, "Starting De-Toxification Process:\n"
                           "De-Zembrizing...........Done.\n"
                           "Have a nice withdrawl...\n");
+}
+
+namespace {
+// The resident size of process Pid in KiB, from /proc (0 when it cannot be read).
+uint64_t ResidentKib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
+// How often Text holds Word.
+size_t Occurrences(const std::string& text, const std::string& word) {
+    size_t count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
+} // namespace
+
+// --loop plays its stretch again after the farewell text until stopped (Ctrl+C: exit code 130),
+// and each time round in the same memory: the resident size after the sixth time is within a
+// few MiB of that after the second.
+TEST(ShowRun, LoopPlaysAgainUntilStoppedInFlatMemory) {
+    const auto dir = QuickShowData("loop");
+    const auto output = dir / "output.txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int none = open("/dev/null", O_RDONLY);
+        if (out < 0 || none < 0) _exit(126);
+        dup2(none, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        unsetenv("DISPLAY");
+        execl(TROX_SHOW_TOOL, "trox", "--data", dir.c_str(), "--offline", "--loop", "--scene",
+              "opening.3", "--until", "main.2", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    constexpr size_t Rounds = 6;
+    std::vector<uint64_t> resident; // after each farewell text
+    for (int wait = 0; wait < 6000 && resident.size() < Rounds; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::vector<uint8_t> bytes = ReadFile(output);
+        const size_t rounds =
+            Occurrences(std::string(bytes.begin(), bytes.end()), "Have a nice withdrawl...");
+        while (resident.size() < rounds)
+            resident.push_back(ResidentKib(child));
+    }
+    kill(child, SIGINT);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_GE(resident.size(), Rounds) << "the stretch was not played " << Rounds << " times";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+    ASSERT_GT(resident[1], 0u);
+    EXPECT_LT(resident[Rounds - 1], resident[1] + 8 * 1024)
+        << "KiB after each round:" << ::testing::PrintToString(resident);
+}
+
+// On a terminal the progress line of a stretch has a bar from its first drawing on (and the time
+// left once its speed is known), the stretch's end being known ahead (Score tests where).
+TEST(ShowRun, TheProgressLineOfAStretchKnowsWhereItEnds) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
+    const std::vector<std::vector<std::string>> stretches = {
+        {"--scene", "main.1", "--until", "main.2"},
+        {"--max-frames", "9000"},
+    };
+    for (const std::vector<std::string>& stretch : stretches) {
+        SCOPED_TRACE(stretch[0]);
+        std::string command = "env -u DISPLAY " + Quote(TROX_SHOW_TOOL) + " --offline --data " +
+                              Quote(DefaultShowData().string());
+        for (const std::string& argument : stretch)
+            command += " " + Quote(argument);
+        // script(1) gives the show a terminal, where the line is drawn.
+        const ShowRun run = [&] {
+            ShowRun result;
+            FILE* pipe =
+                popen(("script -qec " + Quote(command) + " /dev/null </dev/null").c_str(), "r");
+            char buffer[4096];
+            size_t n = 0;
+            while (pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+                result.Output.append(buffer, n);
+            result.ExitCode = pipe != nullptr ? WEXITSTATUS(pclose(pipe)) : -1;
+            return result;
+        }();
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        // The line as drawn each time: the last one is the finished stretch.
+        std::vector<std::string> drawn;
+        std::istringstream in(run.Output);
+        std::string piece;
+        while (std::getline(in, piece, '\r')) {
+            if (piece.find("frame ") != std::string::npos) drawn.push_back(piece);
+        }
+        ASSERT_GE(drawn.size(), 2u) << run.Output;
+        for (size_t i = 0; i + 1 < drawn.size(); ++i) {
+            EXPECT_NE(drawn[i].find("%"), std::string::npos) << drawn[i];
+            EXPECT_EQ(drawn[i].find("100%"), std::string::npos) << drawn[i];
+            // Once a second has passed the speed shows, and with it the time left.
+            if (drawn[i].find("x ") != std::string::npos) {
+                EXPECT_NE(drawn[i].find(" left"), std::string::npos) << drawn[i];
+            }
+        }
+        EXPECT_NE(drawn.back().find("100%"), std::string::npos) << drawn.back();
+    }
 }

@@ -172,8 +172,8 @@ std::string UseTheWindowKeys(const std::string& displayName, const std::filesyst
     PressKey(SDL_SCANCODE_F1);
     ShowFrames(5);
     if (!CaptureRoot(displayName, overlay)) return "no capture";
-    out << "overlay-in " << MismatchIn(plain, overlay, true, 8, 8, 374, 180) << "\n";
-    out << "overlay-out " << MismatchIn(plain, overlay, false, 0, 0, 390, 196) << "\n";
+    out << "overlay-in " << MismatchIn(plain, overlay, true, 8, 8, 374, 200) << "\n";
+    out << "overlay-out " << MismatchIn(plain, overlay, false, 0, 0, 390, 216) << "\n";
     out << "screen-kept " << (std::memcmp(screen.data(), Screen.Bytes, PageBytes) == 0) << "\n";
     out << "dac-kept " << (std::memcmp(dac.data(), Dac.data(), 768) == 0) << "\n";
 
@@ -233,6 +233,10 @@ std::string UseTheWindowKeys(const std::string& displayName, const std::filesyst
     PressKey(SDL_SCANCODE_ESCAPE);
     PressKey(SDL_SCANCODE_RETURN, KMOD_LALT);
     PressKey(SDL_SCANCODE_RETURN, KMOD_LALT);
+    for (SDL_Scancode key :
+         {SDL_SCANCODE_LEFTBRACKET, SDL_SCANCODE_RIGHTBRACKET, SDL_SCANCODE_PAGEDOWN,
+          SDL_SCANCODE_RIGHT, SDL_SCANCODE_PAGEUP, SDL_SCANCODE_LEFT, SDL_SCANCODE_HOME})
+        PressKey(key);
     ShowFrames(3);
     out << "keys";
     for (uint8_t code : KeysSeen)

@@ -17,17 +17,19 @@ FrameClock::FrameClock(TimeSource& time) : Time(time) {
 }
 
 void FrameClock::Start(AudioSource* source, int rate, uint64_t framesPassed, bool output,
-                       int bufferFrames) {
+                       int bufferFrames, uint64_t taken) {
     Source = source;
     Rate = rate > 0 ? rate : 44100;
     Output = output;
     BufferFrames = bufferFrames;
     Origin = FrameStartSample(framesPassed, Rate);
+    FramesBefore = framesPassed;
     Counted = 0;
     LastHeard = Origin;
+    const uint64_t first = std::max(Origin, taken); // the next sample the source gives
     {
         std::lock_guard guard(TakingLock);
-        Taken = Taking{Origin, Origin, 0, false};
+        Taken = Taking{first, first, 0, false};
     }
     const int64_t now = Time.Now();
     QuietSince = now;
@@ -35,8 +37,12 @@ void FrameClock::Start(AudioSource* source, int rate, uint64_t framesPassed, boo
     WallStart = now;
     PausedFor = 0;
     PausedAt = now;
-    WallTaken = Origin;
+    WallTaken = first;
     PassStarted = now;
+}
+
+AudioPlace FrameClock::Place() {
+    return {FramesBefore + Counted, Output ? ReadTaking().Total : WallTaken};
 }
 
 void FrameClock::AudioTaken(size_t frames) {
@@ -55,7 +61,8 @@ FrameClock::Taking FrameClock::ReadTaking() {
 
 void FrameClock::LoseOutput() {
     if (!Output) return;
-    const uint64_t heard = HeardSample();
+    // The wall clock goes on from the sound last played (the delay applies on top of it).
+    const uint64_t heard = OutputSample().value_or(Origin);
     Output = false;
     WallBase = heard;
     WallStart = Time.Now();
@@ -72,33 +79,48 @@ bool FrameClock::OutputSilent() {
 }
 
 uint64_t FrameClock::HeardSample() {
-    if (!Output || Source == nullptr) return WallClockSample();
+    uint64_t heard = LastHeard;
+    if (!Output || Source == nullptr) {
+        heard = WallClockSample();
+        Latency = 0;
+    } else if (const std::optional<uint64_t> playing = OutputSample()) {
+        heard = *playing;
+    }
+    // The delay holds the clock back (or moves it on) against the sound; what a frame reads
+    // goes with its moment, so the frames stay those of an undelayed run.
+    const int64_t delay = static_cast<int64_t>(DelayMilliseconds) * Rate / 1000;
+    const int64_t shifted = static_cast<int64_t>(heard) - delay;
+    LastHeard = std::max(LastHeard, static_cast<uint64_t>(std::max<int64_t>(shifted, 0)));
+    return LastHeard;
+}
+
+std::optional<uint64_t> FrameClock::OutputSample() {
     // The output takes a buffer while the one before it still plays: what is heard now is a
     // buffer behind what its last call began with, plus the time since that call, and never
     // past the start of what it took last (a late output holds the clock).
     const Taking taken = ReadTaking();
-    if (!taken.Any) return LastHeard;
+    if (!taken.Any) return std::nullopt;
     const double since = static_cast<double>(Time.Now() - taken.LastAt) / Second;
     double heard = static_cast<double>(taken.BeforeLast) - BufferFrames + since * Rate;
     heard = std::min(heard, static_cast<double>(taken.BeforeLast));
     const uint64_t value = heard > 0 ? static_cast<uint64_t>(heard) : 0;
-    LastHeard = std::max(LastHeard, value);
-    return LastHeard;
+    Latency = static_cast<int64_t>(static_cast<double>(taken.Total - value) / Rate * Second);
+    return value;
 }
 
 uint64_t FrameClock::WallClockSample() {
     const int64_t now = IsPaused ? PausedAt : Time.Now();
     const int64_t running = std::max<int64_t>(now - WallStart - PausedFor, 0);
-    const uint64_t heard =
-        WallBase + static_cast<uint64_t>(static_cast<double>(running) / Second * Rate);
+    // In whole numbers, so that the same time since the start always gives the same sample.
+    const uint64_t heard = WallBase + static_cast<uint64_t>(running) * static_cast<uint64_t>(Rate) /
+                                          static_cast<uint64_t>(Second);
     if (Source != nullptr && heard > WallTaken) {
         // Without an output the music is taken at the clock's pace and dropped.
         Scratch.resize(2 * (heard - WallTaken));
         Source->Mix(Scratch.data(), heard - WallTaken);
         WallTaken = heard;
     }
-    LastHeard = std::max(LastHeard, heard);
-    return LastHeard;
+    return heard;
 }
 
 void FrameClock::Pause() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -21,7 +22,13 @@ class FrameClock {
     // output (Output) the clock follows what the output takes, one buffer of BufferFrames behind;
     // without one it runs at the wall clock's pace and takes Source's samples as they come due
     // and drops them, so that the music still advances. A pause stays in force across starts.
-    void Start(AudioSource* source, int rate, uint64_t framesPassed, bool output, int bufferFrames);
+    // Taken: the samples the source has given already (counted from its start), when more than
+    // frame 0's start (it was taken ahead before a seek).
+    void Start(AudioSource* source, int rate, uint64_t framesPassed, bool output, int bufferFrames,
+               uint64_t taken = 0);
+    // Where the source stands now: the frames counted (with those passed before its start) and
+    // the samples taken from it.
+    AudioPlace Place();
     // Called by the audio output's thread each time it has taken Frames from the source.
     void AudioTaken(size_t frames);
     // The output went away for good: the clock goes on from what was heard last at the wall
@@ -31,8 +38,19 @@ class FrameClock {
     // outputs take nothing and are not silent).
     bool OutputSilent();
 
-    // The sample being heard now, counted as the source's samples; it never goes back.
+    // The sample being heard now, counted as the source's samples, moved back by the audio
+    // delay; it never goes back.
     uint64_t HeardSample();
+
+    // Shows the picture Milliseconds later against the sound (earlier when negative), for an
+    // output that is later than it says (a Bluetooth speaker, an HDMI receiver): the whole clock
+    // runs that much behind the sound heard, so every frame reads what it would have read and
+    // only the moment it is shown moves.
+    void SetAudioDelay(int milliseconds) { DelayMilliseconds = milliseconds; }
+    int AudioDelay() const { return DelayMilliseconds; }
+    // How far the sound heard is behind what the output has taken, as last measured: the
+    // output's latency as the clock counts it (0 without an output).
+    int64_t LatencyNanoseconds() const { return Latency; }
 
     // Stops the clock: the wall clock stands still; an output stops taking samples (its owner
     // pauses the device), so the clock stops where the sound stops.
@@ -54,16 +72,21 @@ class FrameClock {
   private:
     uint64_t FrameStart(uint64_t frame) const;
     uint64_t WallClockSample();
+    // The sample the output is playing now, or nothing before it has taken any.
+    std::optional<uint64_t> OutputSample();
 
     TimeSource& Time;
     AudioSource* Source = nullptr;
     int Rate = 44100;
     bool Output = false;
     int BufferFrames = 1024;
-    uint64_t Origin = 0;  // the sample frame 0 begins at
-    uint64_t Counted = 0; // frames counted since Start
+    uint64_t Origin = 0;       // the sample frame 0 begins at
+    uint64_t FramesBefore = 0; // frames that passed before the source started
+    uint64_t Counted = 0;      // frames counted since Start
     uint64_t Dropped = 0;
     uint64_t LastHeard = 0;
+    int DelayMilliseconds = 0;
+    int64_t Latency = 0;
 
     // What the output has taken: written by its thread, read here.
     struct Taking {

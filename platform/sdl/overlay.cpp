@@ -36,7 +36,7 @@ std::string Format(const char* format, auto... values) {
 
 void DrawOverlay(const OverlayInfo& info, Canvas& canvas) {
     const ShowStatus& status = info.Status;
-    const int textLines = info.Paused ? 6 : 5;
+    const int textLines = info.Paused ? 7 : 6;
     const int width = 2 * Margin + Columns * GlyphAdvance - 1;
     const int height = 2 * Margin + textLines * LineHeight + MeterHeight;
     ResetCanvas(canvas, width, height, Background);
@@ -57,7 +57,9 @@ void DrawOverlay(const OverlayInfo& info, Canvas& canvas) {
                          hundredths / 100 % 60, hundredths % 100));
     x = LabelAndValue(canvas, Margin, 4, "PASS", Format("%.1f MS", info.PassMilliseconds));
     LabelAndValue(canvas, x, 4, "DROPPED", std::to_string(info.DroppedFrames));
-    if (info.Paused) DrawText(canvas, Margin, Margin + 5 * LineHeight, "PAUSED", PauseColour);
+    x = LabelAndValue(canvas, Margin, 5, "DELAY", Format("%+d MS", info.AudioDelay));
+    LabelAndValue(canvas, x, 5, "LATENCY", Format("%.0f MS", info.LatencyMilliseconds));
+    if (info.Paused) DrawText(canvas, Margin, Margin + 6 * LineHeight, "PAUSED", PauseColour);
 
     // A meter per channel: a bar that rises with the channel's volume bar (0..64).
     const int top = Margin + textLines * LineHeight;
@@ -68,6 +70,10 @@ void DrawOverlay(const OverlayInfo& info, Canvas& canvas) {
         FillRect(canvas, left, top, MeterWidth, MeterHeight - Margin, MeterEmpty);
         FillRect(canvas, left, top + MeterHeight - Margin - level, MeterWidth, level, MeterColour);
     }
+}
+
+std::string AudioDelayText(int milliseconds) {
+    return Format("AUDIO DELAY %+d MS", milliseconds);
 }
 
 void DrawTag(const char* text, Canvas& canvas) {

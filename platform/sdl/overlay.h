@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/sdl/tiny_font.h"
@@ -15,7 +16,12 @@ struct OverlayInfo {
     double PassMilliseconds = 0; // how long the last pass took
     uint64_t DroppedFrames = 0;
     bool Paused = false;
+    int AudioDelay = 0;             // milliseconds the picture follows the sound by
+    double LatencyMilliseconds = 0; // the output's latency as the frame clock measures it
 };
+
+// "AUDIO DELAY +30 MS": what the window shows when the delay changes.
+std::string AudioDelayText(int milliseconds);
 
 // Draws the panel for Info into Canvas (made to the panel's size), on a half-clear background.
 void DrawOverlay(const OverlayInfo& info, Canvas& canvas);

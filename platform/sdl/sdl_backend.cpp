@@ -51,7 +51,9 @@ struct QuietStandardError {
 class SdlBackend final : public PlatformBackend {
   public:
     explicit SdlBackend(const LiveOptions& options)
-        : Options(options), Clock(options.Time != nullptr ? *options.Time : SteadyTime()) {}
+        : Options(options), Clock(options.Time != nullptr ? *options.Time : SteadyTime()) {
+        Clock.SetAudioDelay(std::clamp(options.AudioDelay, -MaxAudioDelay, MaxAudioDelay));
+    }
 
     ~SdlBackend() override {
         CloseAudio();
@@ -89,7 +91,15 @@ class SdlBackend final : public PlatformBackend {
 
     void DisplayModeChanged(int width, int height) override {
         if (width <= 0 || height <= 0) {
-            if (Window != nullptr) SDL_HideWindow(Window);
+            if (Window == nullptr) return;
+            if (!Options.KeepWindow) {
+                SDL_HideWindow(Window);
+                return;
+            }
+            // The show starts again: the window stays, black, until it does.
+            SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+            SDL_RenderClear(Renderer);
+            SDL_RenderPresent(Renderer);
             return;
         }
         if (Window == nullptr) CreateWindow();
@@ -116,6 +126,8 @@ class SdlBackend final : public PlatformBackend {
             std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (std::chrono::steady_clock::now() < until) {
             CheckInterruptSignals();
+            // A window kept between rounds of --loop can be closed during the farewell text.
+            if (Window != nullptr) PumpEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
@@ -145,13 +157,45 @@ class SdlBackend final : public PlatformBackend {
     }
 
     void StartAudio(AudioSource* source, int rate, uint64_t framesPassed) override {
+        ResumeAudio(source, rate, {framesPassed, 0});
+    }
+
+    void ResumeAudio(AudioSource* source, int rate, const AudioPlace& place) override {
         if (Device != 0) SDL_LockAudioDevice(Device);
         Source = source;
-        Clock.Start(source, rate, framesPassed, Device != 0, BufferFrames);
+        Rate = rate;
+        Clock.Start(source, rate, place.FramesPassed, Device != 0, BufferFrames,
+                    place.SamplesTaken);
         if (Device != 0) {
             SDL_UnlockAudioDevice(Device);
             SDL_PauseAudioDevice(Device, source == nullptr || Clock.Paused() ? 1 : 0);
         }
+    }
+
+    std::optional<AudioPlace> HoldAudio() override {
+        // Under the device's lock (SDL's locks nest), so that the output takes nothing between
+        // the count and the stop.
+        if (Device != 0) SDL_LockAudioDevice(Device);
+        const AudioPlace place = Clock.Place();
+        ResumeAudio(nullptr, Rate, place);
+        if (Device != 0) SDL_UnlockAudioDevice(Device);
+        return place;
+    }
+
+    // The last picture, dimmed, with what is sought over it; the window keeps answering.
+    void ShowSeeking(const std::string& caption) override {
+        PumpEvents();
+        if (Renderer == nullptr || Texture == nullptr) return;
+        if ((SDL_GetWindowFlags(Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
+        const SDL_Rect target = PictureRect();
+        SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(Renderer);
+        SDL_SetTextureColorMod(Texture, 96, 96, 96);
+        SDL_RenderCopy(Renderer, Texture, nullptr, &target);
+        SDL_SetTextureColorMod(Texture, 255, 255, 255);
+        DrawTag(caption.c_str(), OverlayCanvas);
+        PutOverlay(target);
+        SDL_RenderPresent(Renderer);
     }
 
     void CloseAudio() override {
@@ -173,15 +217,20 @@ class SdlBackend final : public PlatformBackend {
         if (Texture == nullptr) return;
         ConvertFrame(frame, Pixels);
         SDL_UpdateTexture(Texture, nullptr, Pixels.data(), TextureWidth * 4);
-        int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(Renderer, &outW, &outH);
-        const PixelRect fit = FitFourThree(outW, outH);
-        const SDL_Rect target{fit.X, fit.Y, fit.Width, fit.Height};
+        const SDL_Rect target = PictureRect();
         SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
         SDL_RenderClear(Renderer);
         SDL_RenderCopy(Renderer, Texture, nullptr, &target);
         DrawOverlayOver(frame, target);
         SDL_RenderPresent(Renderer);
+    }
+
+    // Where the picture goes in the window: the largest 4:3 rectangle, centred.
+    SDL_Rect PictureRect() const {
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(Renderer, &outW, &outH);
+        const PixelRect fit = FitFourThree(outW, outH);
+        return SDL_Rect{fit.X, fit.Y, fit.Width, fit.Height};
     }
 
     void MakeTexture(int width, int height) {
@@ -194,8 +243,8 @@ class SdlBackend final : public PlatformBackend {
         Pixels.assign(static_cast<size_t>(width) * height, 0);
     }
 
-    // The overlay (F1), or a tag while paused, over the picture: drawn on the window only,
-    // never into the frame.
+    // The overlay (F1), or a tag while paused or just after the audio delay changed, over the
+    // picture: drawn on the window only, never into the frame.
     void DrawOverlayOver(const DisplayFrame& frame, const SDL_Rect& picture) {
         if (OverlayOn) {
             OverlayInfo info;
@@ -204,12 +253,21 @@ class SdlBackend final : public PlatformBackend {
             info.PassMilliseconds = static_cast<double>(Clock.LastPassNanoseconds()) / 1e6;
             info.DroppedFrames = Clock.DroppedFrames();
             info.Paused = Clock.Paused();
+            info.AudioDelay = Clock.AudioDelay();
+            info.LatencyMilliseconds = static_cast<double>(Clock.LatencyNanoseconds()) / 1e6;
             DrawOverlay(info, OverlayCanvas);
         } else if (Clock.Paused()) {
             DrawTag("PAUSED", OverlayCanvas);
+        } else if (Time().Now() < DelayTagUntil) {
+            DrawTag(AudioDelayText(Clock.AudioDelay()).c_str(), OverlayCanvas);
         } else {
             return;
         }
+        PutOverlay(picture);
+    }
+
+    // Puts the overlay's canvas over the picture's top left corner.
+    void PutOverlay(const SDL_Rect& picture) {
         if (OverlayTexture == nullptr || OverlayWidth != OverlayCanvas.Width ||
             OverlayHeight != OverlayCanvas.Height) {
             if (OverlayTexture != nullptr) SDL_DestroyTexture(OverlayTexture);
@@ -306,10 +364,33 @@ class SdlBackend final : public PlatformBackend {
     }
 
     // The keys the window keeps for itself: they never reach the show's keyboard filter.
-    enum class WindowKey { None, Fullscreen, Overlay, Pause, Screenshot };
+    enum class WindowKey {
+        None,
+        Fullscreen,
+        Overlay,
+        Pause,
+        Screenshot,
+        DelayDown,
+        DelayUp,
+        NextScene,
+        SceneBack,
+        ShowStart
+    };
     static WindowKey WindowKeyOf(const SDL_Keysym& key) {
         if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) return WindowKey::Fullscreen;
         switch (key.scancode) {
+        case SDL_SCANCODE_LEFTBRACKET:
+            return WindowKey::DelayDown;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return WindowKey::DelayUp;
+        case SDL_SCANCODE_PAGEDOWN:
+        case SDL_SCANCODE_RIGHT:
+            return WindowKey::NextScene;
+        case SDL_SCANCODE_PAGEUP:
+        case SDL_SCANCODE_LEFT:
+            return WindowKey::SceneBack;
+        case SDL_SCANCODE_HOME:
+            return WindowKey::ShowStart;
         case SDL_SCANCODE_F1:
             return WindowKey::Overlay;
         case SDL_SCANCODE_P:
@@ -351,7 +432,9 @@ class SdlBackend final : public PlatformBackend {
     void KeyDown(const SDL_KeyboardEvent& key) {
         const WindowKey windowKey = WindowKeyOf(key.keysym);
         if (windowKey != WindowKey::None) {
-            if (key.repeat == 0) DoWindowKey(windowKey);
+            // Held down, only the delay keys go on stepping.
+            const bool steps = windowKey == WindowKey::DelayDown || windowKey == WindowKey::DelayUp;
+            if (key.repeat == 0 || steps) DoWindowKey(windowKey);
             return;
         }
         if (key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
@@ -363,6 +446,19 @@ class SdlBackend final : public PlatformBackend {
 
     void DoWindowKey(WindowKey key) {
         switch (key) {
+        case WindowKey::DelayDown:
+        case WindowKey::DelayUp:
+            ChangeAudioDelay(key == WindowKey::DelayUp ? AudioDelayStep : -AudioDelayStep);
+            break;
+        case WindowKey::NextScene:
+            RequestChapter(ChapterKey::Next);
+            break;
+        case WindowKey::SceneBack:
+            RequestChapter(ChapterKey::Back);
+            break;
+        case WindowKey::ShowStart:
+            RequestChapter(ChapterKey::First);
+            break;
         case WindowKey::Fullscreen:
             ToggleFullscreen();
             break;
@@ -410,6 +506,17 @@ class SdlBackend final : public PlatformBackend {
         }
     }
 
+    // Moves the audio delay by Step milliseconds, within its limits, and says so on the window
+    // for two seconds and on the terminal (the value to give --audio-delay next time).
+    void ChangeAudioDelay(int step) {
+        const int delay = std::clamp(Clock.AudioDelay() + step, -MaxAudioDelay, MaxAudioDelay);
+        Clock.SetAudioDelay(delay);
+        DelayTagUntil = Time().Now() + 2'000'000'000;
+        std::fprintf(stderr, "trox: audio delay %d ms\n", delay);
+    }
+
+    TimeSource& Time() { return Options.Time != nullptr ? *Options.Time : SteadyTime(); }
+
     void ToggleFullscreen() {
         if (Window == nullptr) return;
         const bool full = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -432,7 +539,10 @@ class SdlBackend final : public PlatformBackend {
     SDL_Texture* OverlayTexture = nullptr;
     int OverlayWidth = 0, OverlayHeight = 0;
 
+    int64_t DelayTagUntil = 0; // the delay's tag shows until then
+
     SDL_AudioDeviceID Device = 0;
+    int Rate = 44100; // the source's rate
     AudioFormat Format;
     int BufferFrames = AudioBufferFrames;
     AudioSource* Source = nullptr;

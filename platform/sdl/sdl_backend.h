@@ -1,7 +1,8 @@
 // The live backend: an SDL2 window that shows the display memory through the DAC, the default
 // audio output fed by the music, and a frame clock that follows the audio being heard. The
 // window has keys of its own that never reach the show: F1 the overlay, P or Pause to pause,
-// F12 a screenshot, Alt+Enter full screen. At its end it tells how many frames were dropped.
+// F12 a screenshot, Alt+Enter full screen, [ and ] the audio delay, and the chapter keys (Page
+// Down or Right, Page Up or Left, Home). At its end it tells how many frames were dropped.
 #pragma once
 
 #include <filesystem>
@@ -18,7 +19,13 @@ struct LiveOptions {
     uint64_t MaxFrames = 0;                    // end the show after this many frames; 0 never
     std::filesystem::path ScreenshotDir = "."; // where F12 writes the frame shown
     TimeSource* Time = nullptr; // the clock frames are timed by (nullptr: the machine's)
+    int AudioDelay = 0;         // milliseconds the picture is shown after the sound heard
+    bool KeepWindow = false;    // in text mode the window stays, black (the show loops)
 };
+
+// The audio delay's limits and the step of [ and ], in milliseconds.
+inline constexpr int MaxAudioDelay = 2000;
+inline constexpr int AudioDelayStep = 10;
 
 // Starts SDL's video and audio. Fails (nullptr, with Error set) when no display can be opened.
 std::unique_ptr<PlatformBackend> MakeSdlBackend(const LiveOptions& options, std::string& error);

@@ -1,0 +1,90 @@
+// Timing the scenes by an unseen run.
+#include "show/scene_times.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "base/data_files.h"
+#include "base/run_error.h"
+#include "platform/capture/offline_backend.h"
+#include "platform/platform.h"
+#include "platform/time_source.h"
+#include "show/keyboard.h"
+#include "show/show_state.h"
+#include "show/trox.h"
+#include "sound/music.h"
+
+namespace {
+// The expected length of the show in frames, for the offline progress bar: the three modules
+// played once, and the timed stretches around them.
+uint64_t EstimateShowFrames() {
+    double seconds = 5.2 + 101.0;
+    for (const char* name : {"seele.s3m", "just.s3m"}) {
+        try {
+            seconds += ModuleLengthSeconds(ReadDataFile(name, "estimate", ModuleFileLimit));
+        } catch (const RunError&) {
+        }
+    }
+    return static_cast<uint64_t>(seconds * DisplayRate);
+}
+
+// m:ss.ff of a number of show frames, ff the frames (70 a second).
+std::string FrameTime(uint64_t frames) {
+    char text[32];
+    const uint64_t seconds = frames / DisplayRate;
+    std::snprintf(text, sizeof text, "%" PRIu64 ":%02" PRIu64 ".%02" PRIu64, seconds / 60,
+                  seconds % 60, frames % DisplayRate);
+    return text;
+}
+
+} // namespace
+
+std::vector<SceneSpan> ScenesOfRun(const std::string& until) {
+    std::string error;
+    InstallPlatform(MakeOfflineBackend(OfflineOptions{}, error));
+    ResetShow();
+    SetScorePlan({"", until});
+    std::vector<SceneSpan> spans;
+    RecordScenes(&spans);
+    try {
+        RunShow();
+    } catch (const ScoreFinished&) {
+    } catch (...) {
+        RecordScenes(nullptr);
+        throw;
+    }
+    RecordScenes(nullptr);
+    UnhookKeyboard();
+    SoundClose();
+    InstallPlatform(nullptr);
+    ResetShow();
+    return spans;
+}
+
+void ListScenes(std::ostream& out) {
+    const int64_t started = SteadyTime().Now();
+    const std::vector<SceneSpan> spans = ScenesOfRun("");
+    out << "scene            start     length    title\n";
+    for (const SceneSpan& span : spans) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%-16s %-9s %-9s %s\n", span.Id.c_str(),
+                      FrameTime(span.Begin).c_str(), FrameTime(span.End - span.Begin).c_str(),
+                      span.Title.c_str());
+        out << line;
+    }
+    out << std::flush;
+    const double seconds = static_cast<double>(SteadyTime().Now() - started) / 1e9;
+    std::fprintf(stderr, "trox: the show ran unseen in %.1f s to time its scenes\n", seconds);
+}
+
+uint64_t ExpectedEndFrame(const std::string& until, uint64_t maxFrames) {
+    uint64_t end = 0;
+    if (until.empty()) {
+        end = EstimateShowFrames();
+    } else {
+        std::fprintf(stderr, "trox: timing the scenes up to %s...\r", until.c_str());
+        const std::vector<SceneSpan> spans = ScenesOfRun(until);
+        if (!spans.empty()) end = spans.back().End;
+    }
+    return maxFrames != 0 && (end == 0 || maxFrames < end) ? maxFrames : end;
+}

@@ -1,0 +1,196 @@
+// The chapter keys in the window, pressed by a script under a clock the test controls: after
+// every jump, forward (seeking from where the show is) or back (from the start, unseen), the
+// frames are those an offline run started at that scene with --scene has, bit for bit.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/display.h"
+#include "platform/capture/frame_image.h"
+#include "platform/capture/offline_backend.h"
+#include "platform/time_source.h"
+#include "show/options.h"
+#include "show/programme.h"
+#include "show/trox.h"
+#include "support/child_process.h"
+#include "support/media_reader.h"
+#include "support/quick_show.h"
+#include "support/show_runner.h"
+
+namespace {
+constexpr int64_t Second = 1'000'000'000;
+// A display frame of the controlled clock, in nanoseconds: a hair over 1/70 s, so that at every
+// frame's start the clock hears exactly 630 samples a frame, as an offline run does.
+constexpr int64_t FrameStep = 14'285'715;
+
+struct ScriptedKey {
+    uint64_t LiveFrame; // pressed while the window shows its LiveFrame-th frame (from 0)
+    SDL_Scancode Key;
+};
+
+std::string ImageDigest(const RgbImage& image) {
+    return std::to_string(image.Width) + "x" + std::to_string(image.Height) + ":" +
+           std::to_string(std::hash<std::string_view>{}(std::string_view(
+               reinterpret_cast<const char*>(image.Pixels.data()), image.Pixels.size())));
+}
+
+// Time that passes only while the window waits for a frame, from one frame's start to the next.
+// Each wait is one frame shown: the frame is noted (its show frame and picture) and the keys
+// due are pressed in the window.
+struct ScriptedTime final : TimeSource {
+    int64_t Time = 70 * FrameStep;
+    std::vector<ScriptedKey> Keys;
+    uint64_t LiveFrames = 0;
+    std::ostringstream Shown; // "show-frame digest" per frame shown
+
+    int64_t Now() override { return Time; }
+    void Sleep(int64_t) override {
+        Time = (Time / FrameStep + 1) * FrameStep;
+        const DisplayFrame frame = CurrentDisplayFrame();
+        Shown << frame.Number << ' ' << ImageDigest(CaptureFrame(frame, false)) << '\n';
+        for (const ScriptedKey& key : Keys) {
+            if (key.LiveFrame != LiveFrames) continue;
+            for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                SDL_Event event{};
+                event.type = type;
+                event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+                event.key.keysym.scancode = key.Key;
+                event.key.keysym.sym = SDL_GetKeyFromScancode(key.Key);
+                SDL_PushEvent(&event);
+            }
+        }
+        ++LiveFrames;
+    }
+};
+
+struct SceneTimes {
+    uint64_t Begin = 0;
+    uint64_t Length = 0;
+};
+
+// The scenes' starts and lengths in frames as --list-scenes tells them.
+std::map<std::string, SceneTimes> ListedScenes(const std::filesystem::path& data) {
+    const ShowRun run = RunShow({"--data", data.string(), "--list-scenes"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    std::map<std::string, SceneTimes> scenes;
+    std::istringstream in(run.Output);
+    std::string line;
+    const auto frames = [](const std::string& time) {
+        unsigned minutes = 0, seconds = 0, frame = 0;
+        std::sscanf(time.c_str(), "%u:%u.%u", &minutes, &seconds, &frame);
+        return (minutes * 60ull + seconds) * 70 + frame;
+    };
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string id, begin, length;
+        words >> id >> begin >> length;
+        if (ProgrammeIndex(id) >= 0) scenes[id] = {frames(begin), frames(length)};
+    }
+    return scenes;
+}
+} // namespace
+
+TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
+    const auto data = QuickShowData("chapters");
+    WriteFile(data / "trox.cfg", SoundConfigFile(4)); // silence: the clock is the test's alone
+    const std::map<std::string, SceneTimes> scenes = ListedScenes(data);
+    ASSERT_EQ(scenes.size(), Programme().size());
+    const std::string first(Programme()[0]), second(Programme()[1]), third(Programme()[2]);
+    // The script needs a second scene longer than the two seconds that tell Back's two ways.
+    ASSERT_GT(scenes.at(first).Length, 25u);
+    ASSERT_GT(scenes.at(second).Length, 170u);
+    ASSERT_GT(scenes.at(third).Length, 40u);
+
+    // Each key and the scene it goes to; the frames shown after it until the next key are
+    // compared with --scene at that scene.
+    struct Step {
+        uint64_t After; // live frames after the step before
+        std::vector<SDL_Scancode> Keys;
+        std::string Target;
+    };
+    const std::vector<Step> steps = {
+        {10, {SDL_SCANCODE_PAGEDOWN}, second},                    // forward, seeking on
+        {160, {SDL_SCANCODE_PAGEUP}, second},                     // back to this scene's start
+        {20, {SDL_SCANCODE_LEFT}, first},                         // early in it: the one before
+        {20, {SDL_SCANCODE_RIGHT, SDL_SCANCODE_PAGEDOWN}, third}, // two forward at once
+        {30, {SDL_SCANCODE_HOME}, first},                         // the start of the show
+    };
+    std::vector<ScriptedKey> keys;
+    uint64_t at = 0;
+    for (const Step& step : steps) {
+        at += step.After;
+        for (SDL_Scancode key : step.Keys)
+            keys.push_back({at, key});
+    }
+
+    const ChildRun run = RunInChild([&] {
+        unsetenv("DISPLAY");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ScriptedTime time;
+        time.Keys = keys;
+        TroxOptions options;
+        options.DataDir = data.string();
+        options.UntilScene = third;
+        options.Live.Time = &time;
+        const int code = RunTroxWith(options);
+        return "exit " + std::to_string(code) + "\n" + time.Shown.str();
+    });
+    ASSERT_TRUE(run.Ended) << run.Result << run.Errors;
+    std::istringstream in(run.Result);
+    std::string word;
+    int code = -1;
+    in >> word >> code;
+    ASSERT_EQ(code, 0) << run.Errors;
+    std::vector<std::pair<uint64_t, std::string>> shown; // per live frame
+    uint64_t number = 0;
+    std::string digest;
+    while (in >> number >> digest)
+        shown.emplace_back(number, digest);
+
+    // The offline frames of each scene sought, as --scene starts there.
+    std::map<std::string, std::filesystem::path> reference;
+    for (const std::string& id : {first, second, third}) {
+        const auto dir = FreshFolder("chapters-" + id);
+        const uint64_t begin = scenes.at(id).Begin;
+        const ShowRun offline = RunShow({"--data", data.string(), "--scene", id, "--until", third,
+                                         "--frames", dir.string(), "--raw", "--range",
+                                         std::to_string(begin) + "-" + std::to_string(begin + 200),
+                                         "--wav", (dir / "sound.wav").string()});
+        ASSERT_EQ(offline.ExitCode, 0) << offline.Output;
+        reference[id] = dir;
+    }
+    const auto compare = [&](size_t from, size_t count, const std::string& id) {
+        SCOPED_TRACE("after the jump to " + id + " at live frame " + std::to_string(from));
+        ASSERT_LE(from + count, shown.size());
+        // The jump lands on the scene's first frame.
+        EXPECT_EQ(shown[from].first, scenes.at(id).Begin);
+        for (size_t i = from; i < from + count; ++i) {
+            RgbImage expected;
+            ASSERT_TRUE(ReadPng(reference[id] / OfflineFrameName(shown[i].first), expected))
+                << "show frame " << shown[i].first;
+            EXPECT_EQ(shown[i].second, ImageDigest(expected)) << "show frame " << shown[i].first;
+        }
+    };
+    // The start, then each jump: the key pressed during live frame At is handled as that frame
+    // ends, so the next frame shown is the scene's first.
+    compare(0, steps[0].After, first);
+    at = 0;
+    for (size_t s = 0; s < steps.size(); ++s) {
+        at += steps[s].After;
+        const uint64_t next = s + 1 < steps.size() ? steps[s + 1].After : 40;
+        compare(at + 1, next - 1, steps[s].Target);
+    }
+    for (const auto& [id, dir] : reference)
+        std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(data);
+}
