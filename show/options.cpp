@@ -5,6 +5,8 @@
 
 #include <charconv>
 
+#include "assets/data_lookup.h"
+
 namespace {
 enum Option {
     OptData = 256,
@@ -253,9 +255,9 @@ std::string UsageText() {
     return "usage: trox [/B] [options]\n"
            "\n"
            "Plays TROX. With /B as the first parameter, Esc ends the current scene.\n"
-           "The sound settings come from trox.cfg in the data folder; trox-setup writes it.\n"
+           "The sound settings come from trox.cfg; trox-setup writes it (see Files below).\n"
            "\n"
-           "  --data DIR        read trox.cfg and the data files from DIR (default: .)\n"
+           "  --data DIR        read trox.cfg and the data files from DIR\n"
            "  --fullscreen      start full screen (Alt+Enter toggles)\n"
            "  --offline         no window and no audio device; the music advances exactly\n"
            "                    1/70 s per frame, so runs repeat bit for bit\n"
@@ -286,5 +288,7 @@ std::string UsageText() {
            "\n"
            "In the window: F1 shows or hides the overlay (scene, music, frame times),\n"
            "P or Pause pauses and resumes, F12 writes a screenshot, Alt+Enter toggles\n"
-           "full screen. These keys never reach the show.\n";
+           "full screen. These keys never reach the show.\n"
+           "\n" +
+           std::string(LookupHelpText());
 }
