@@ -12,7 +12,7 @@
 
 #include "assets/data_files.h"
 #include "assets/data_lookup.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "setup/setup_choices.h"
 #include "setup/setup_menu.h"
 #include "show/user_settings.h"
