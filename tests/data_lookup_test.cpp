@@ -101,7 +101,7 @@ TEST(DataLookup, ListsEachInstalledFolderOnceInOrder) {
                               .Home = "/home/u",
                               .ProgramData = "/usr/bin/../share/trox"};
     const std::vector<fs::path> expected = {"/home/u/.local/share/trox", "/usr/share/trox",
-                                            "/opt/x/trox", "/usr/share//trox"};
+                                            "/opt/x/trox"};
     EXPECT_EQ(InstalledDataDirs(inputs), expected);
 }
 
@@ -153,15 +153,7 @@ struct Machine {
         std::string command = environment + "; exec " + Quote(TROX_SETUP_TOOL);
         for (const std::string& argument : arguments)
             command += " " + Quote(argument);
-        ShowRun run;
-        FILE* pipe = popen(("bash -c " + Quote(command + " </dev/null 2>&1")).c_str(), "r");
-        char buffer[4096];
-        size_t n = 0;
-        while (pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            run.Output.append(buffer, n);
-        const int status = pipe != nullptr ? pclose(pipe) : -1;
-        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return RunShellCommand("bash -c " + Quote(command + " </dev/null 2>&1"));
     }
 };
 

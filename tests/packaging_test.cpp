@@ -1,7 +1,6 @@
 // What the installed program brings besides itself: the desktop entry, the metainfo and the
 // manual pages pass their validators, the manual pages list every option, and the icon.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -13,26 +12,8 @@
 #include "support/show_runner.h"
 
 namespace {
-struct Command {
-    int ExitCode = -1;
-    std::string Output;
-};
-
-// Runs a shell command and reads what it writes (standard error too, unless redirected).
-Command RunCommand(const std::string& command) {
-    Command run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    size_t n = 0;
-    while (pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.Output.append(buffer, n);
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 bool Installed(const std::string& program) {
-    return RunCommand("command -v " + program + " >/dev/null").ExitCode == 0;
+    return RunShellCommand("command -v " + program + " >/dev/null").ExitCode == 0;
 }
 
 const std::string Packaging = TROX_PACKAGING_DIR;
@@ -58,18 +39,19 @@ TEST(Packaging, DesktopEntryMetainfoAndManualPagesPassTheirValidators) {
     for (const char* tool : {"desktop-file-validate", "appstreamcli", "man"})
         if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed";
     const std::string id = TROX_APP_ID;
-    Command run = RunCommand("desktop-file-validate " + Quote(Packaging + "/" + id + ".desktop"));
+    ShowRun run =
+        RunShellCommand("desktop-file-validate " + Quote(Packaging + "/" + id + ".desktop"));
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_EQ(run.Output, "");
-    run = RunCommand("appstreamcli validate --no-net --pedantic " +
-                     Quote(Packaging + "/" + id + ".metainfo.xml"));
+    run = RunShellCommand("appstreamcli validate --no-net --pedantic " +
+                          Quote(Packaging + "/" + id + ".metainfo.xml"));
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_EQ(run.Output.find("E:"), std::string::npos) << run.Output;
     EXPECT_EQ(run.Output.find("W:"), std::string::npos) << run.Output;
     for (const char* page : {"trox.6", "trox-setup.6"}) {
         // man's own warnings (bad requests, lines that do not fit) come on standard error.
-        run = RunCommand("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l -Tutf8 -Z " +
-                         Quote(Packaging + "/man/" + page) + " >/dev/null");
+        run = RunShellCommand("(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l -Tutf8 -Z " +
+                              Quote(Packaging + "/man/" + page) + " >/dev/null)");
         EXPECT_EQ(run.ExitCode, 0) << page << run.Output;
         EXPECT_EQ(run.Output, "") << page;
     }
@@ -81,7 +63,7 @@ TEST(Packaging, ManualPagesDescribeEveryOption) {
         std::string Program, Page;
     } cases[] = {{TROX_SHOW_TOOL, "trox.6"}, {TROX_SETUP_TOOL, "trox-setup.6"}};
     for (const Case& c : cases) {
-        const Command help = RunCommand(Quote(c.Program) + " --help");
+        const ShowRun help = RunShellCommand(Quote(c.Program) + " --help");
         ASSERT_EQ(help.ExitCode, 0) << help.Output;
         const std::set<std::string> options = LongOptions(help.Output);
         EXPECT_GT(options.size(), 5u) << help.Output;

@@ -15,14 +15,9 @@ std::string Quote(const std::string& text) {
     return quoted + "'";
 }
 
-ShowRun RunShow(const std::vector<std::string>& arguments, const std::string& limit) {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + Quote(TROX_SHOW_TOOL);
-    for (const std::string& argument : arguments)
-        command += " " + Quote(argument);
-    command += " </dev/null 2>&1";
-    if (!limit.empty()) command = "bash -c " + Quote(limit + "; exec " + command);
+ShowRun RunShellCommand(const std::string& command) {
     ShowRun run;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) return run;
     char buffer[4096];
     size_t n = 0;
@@ -31,6 +26,15 @@ ShowRun RunShow(const std::vector<std::string>& arguments, const std::string& li
     const int status = pclose(pipe);
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+ShowRun RunShow(const std::vector<std::string>& arguments, const std::string& limit) {
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + Quote(TROX_SHOW_TOOL);
+    for (const std::string& argument : arguments)
+        command += " " + Quote(argument);
+    command += " </dev/null";
+    if (!limit.empty()) command = "bash -c " + Quote(limit + "; exec " + command + " 2>&1");
+    return RunShellCommand(command);
 }
 
 std::filesystem::path FreshFolder(const std::string& name) {
