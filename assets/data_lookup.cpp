@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 
 #ifndef TROX_DATA_FROM_BIN
 #define TROX_DATA_FROM_BIN "../share/trox"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "assets/data_files.h"
 #include "assets/data_lookup.h"
+#include "base/data_files.h"
 #include "base/run_error.h"
 #include "base/tables.h"
 #include "engine3d/renderer.h"
@@ -68,7 +68,7 @@ uint64_t EstimateShowFrames() {
         } catch (const RunError&) {
         }
     }
-    return static_cast<uint64_t>(seconds * 70);
+    return static_cast<uint64_t>(seconds * DisplayRate);
 }
 
 // Releases the display, the audio and the timeline on every way out, so that the window is
@@ -83,9 +83,6 @@ void ReleaseAll() {
 
 void RunShow() {
     HookKeyboard();
-    FaceFraction = 1.0;
-    BuildTrigTables();
-    BuildObjTables();
     OpeningPart();
     MainPart();
     ClosingPart();
