@@ -17,71 +17,69 @@ namespace fs = std::filesystem;
 TEST(DataLookup, FindsTheNamedThenTheCurrentThenTheInstalledData) {
     struct Case {
         const char* What;
-        LookupInputs Inputs;
+        LookupInputs Inputs; // named, $XDG_DATA_HOME, $XDG_DATA_DIRS, $XDG_CONFIG_HOME, $HOME,
+                             // the program's own data folder
         std::set<std::string> Holding; // the folders that hold the data set
         DataPlace Place;
         const char* DataDir;
         const char* Settings;
     } cases[] = {
         {"named wins over a data set here",
-         {.NamedDir = "mine", .Home = "/home/u"},
+         {"mine", "", "", "", "/home/u", ""},
          {".", "/usr/share/trox"},
          DataPlace::Named,
          "mine",
          ""},
         {"the current folder holds it",
-         {.Home = "/home/u"},
+         {"", "", "", "", "/home/u", ""},
          {".", "/usr/share/trox"},
          DataPlace::Current,
          ".",
          ""},
         {"the user's own data folder",
-         {.Home = "/home/u"},
+         {"", "", "", "", "/home/u", ""},
          {"/home/u/.local/share/trox", "/usr/share/trox"},
          DataPlace::Installed,
          "/home/u/.local/share/trox",
          "/home/u/.config/trox/trox.cfg"},
         {"the XDG variables",
-         {.DataHome = "/x/data", .ConfigHome = "/x/config", .Home = "/home/u"},
+         {"", "/x/data", "", "/x/config", "/home/u", ""},
          {"/x/data/trox"},
          DataPlace::Installed,
          "/x/data/trox",
          "/x/config/trox/trox.cfg"},
         {"the program's own installation before the system's",
-         {.Home = "/home/u", .ProgramData = "/opt/t/bin/../share/trox"},
+         {"", "", "", "", "/home/u", "/opt/t/bin/../share/trox"},
          {"/opt/t/share/trox", "/usr/share/trox"},
          DataPlace::Installed,
          "/opt/t/share/trox",
          "/home/u/.config/trox/trox.cfg"},
         {"the default system folders, /usr/local first",
-         {.Home = "/home/u"},
+         {"", "", "", "", "/home/u", ""},
          {"/usr/local/share/trox", "/usr/share/trox"},
          DataPlace::Installed,
          "/usr/local/share/trox",
          "/home/u/.config/trox/trox.cfg"},
         {"relative paths in the variables are ignored",
-         {.DataHome = "data",
-          .DataDirs = "share:/a/share:",
-          .ConfigHome = "cfg",
-          .Home = "/home/u"},
+         {"", "data", "share:/a/share:", "cfg", "/home/u", ""},
          {"data/trox", "share/trox", "/a/share/trox", "/usr/share/trox"},
          DataPlace::Installed,
          "/a/share/trox",
          "/home/u/.config/trox/trox.cfg"},
         {"no home: nowhere to keep the settings",
-         {},
+         {"", "", "", "", "", ""},
          {"/usr/share/trox"},
          DataPlace::Installed,
          "/usr/share/trox",
          ""},
         {"a relative home counts as none",
-         {.Home = "home"},
+         {"", "", "", "", "home", ""},
          {"home/.local/share/trox", "/usr/share/trox"},
          DataPlace::Installed,
          "/usr/share/trox",
          ""},
         {"no data set anywhere: the current folder, as before",
-         {.Home = "/home/u"},
+         {"", "", "", "", "/home/u", ""},
          {},
          DataPlace::Current,
          ".",
@@ -97,9 +95,10 @@ TEST(DataLookup, FindsTheNamedThenTheCurrentThenTheInstalledData) {
 }
 
 TEST(DataLookup, ListsEachInstalledFolderOnceInOrder) {
-    const LookupInputs inputs{.DataDirs = "/usr/share:/opt/x:/usr/share/",
-                              .Home = "/home/u",
-                              .ProgramData = "/usr/bin/../share/trox"};
+    LookupInputs inputs;
+    inputs.DataDirs = "/usr/share:/opt/x:/usr/share/";
+    inputs.Home = "/home/u";
+    inputs.ProgramData = "/usr/bin/../share/trox";
     const std::vector<fs::path> expected = {"/home/u/.local/share/trox", "/usr/share/trox",
                                             "/opt/x/trox"};
     EXPECT_EQ(InstalledDataDirs(inputs), expected);
@@ -172,7 +171,7 @@ TEST(DataLookup, TheShowInEachPlaceWithTheSettingsPresentMissingOrUnwritable) {
         std::function<void(Machine&)> Prepare;
         std::vector<std::string> Arguments;
         int ExitCode;
-        const char* Says;      // in the output, "" for nothing in particular
+        const char* Says;      // in the output ("" for nothing in particular)
         const char* NeverSays; // not in the output
         std::optional<std::vector<uint8_t>> UserSettingsAfter; // nullopt: no such file
     } cases[] = {
@@ -256,7 +255,7 @@ TEST(DataLookup, TheShowInEachPlaceWithTheSettingsPresentMissingOrUnwritable) {
         c.Prepare(machine);
         const ShowRun run = machine.Run("trox", c.Arguments);
         EXPECT_EQ(run.ExitCode, c.ExitCode) << c.What << "\n" << run.Output;
-        if (*c.Says != 0) EXPECT_NE(run.Output.find(c.Says), std::string::npos) << c.What;
+        EXPECT_NE(run.Output.find(c.Says), std::string::npos) << c.What;
         EXPECT_EQ(run.Output.find(c.NeverSays), std::string::npos) << c.What << "\n" << run.Output;
         std::error_code ec;
         if (c.UserSettingsAfter) {
