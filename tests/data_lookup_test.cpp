@@ -141,6 +141,10 @@ struct Machine {
         fs::rename(QuickShowData("lookup-data-" + name), Installed);
     }
     fs::path UserSettings() const { return Config / "trox" / "trox.cfg"; }
+    void WriteUserSettings(const std::vector<uint8_t>& bytes) const {
+        fs::create_directories(UserSettings().parent_path());
+        WriteFile(UserSettings(), bytes);
+    }
 
     // Runs Program (trox or trox-setup) in Work with this machine's environment.
     ShowRun Run(const std::string& program, const std::vector<std::string>& arguments) const {
@@ -169,7 +173,7 @@ TEST(DataLookup, TheShowInEachPlaceWithTheSettingsPresentMissingOrUnwritable) {
     struct Case {
         const char* What;
         std::function<void(Machine&)> Prepare;
-        std::vector<std::string> Arguments;
+        std::vector<std::string> Arguments; // before --offline --max-frames 3
         int ExitCode;
         const char* Says;      // in the output ("" for nothing in particular)
         const char* NeverSays; // not in the output
@@ -177,7 +181,7 @@ TEST(DataLookup, TheShowInEachPlaceWithTheSettingsPresentMissingOrUnwritable) {
     } cases[] = {
         {"named folder without trox.cfg: the show's refusal",
          [](Machine& m) { fs::create_directories(m.Work / "mine"); },
-         {"--data", "mine", "--offline", "--max-frames", "3"},
+         {"--data", "mine"},
          0,
          "YOU MUST RUN SETUP FIRST.",
          "saved",
@@ -188,7 +192,7 @@ TEST(DataLookup, TheShowInEachPlaceWithTheSettingsPresentMissingOrUnwritable) {
                  if (entry.path().filename() != "trox.cfg")
                      fs::copy_file(entry.path(), m.Work / entry.path().filename());
          },
-         {"--offline", "--max-frames", "3"},
+         {},
          0,
          "YOU MUST RUN SETUP FIRST.",
          "saved",
@@ -198,52 +202,47 @@ TEST(DataLookup, TheShowInEachPlaceWithTheSettingsPresentMissingOrUnwritable) {
              fs::remove(m.Work);
              fs::copy(m.Installed, m.Work);
          },
-         {"--offline", "--max-frames", "3"},
+         {},
          0,
          "",
          "SETUP",
          std::nullopt},
         {"installed, settings missing: the defaults are saved, and it plays",
          [](Machine&) {},
-         {"--offline", "--max-frames", "3"},
+         {},
          0,
          "saved the default sound settings",
          "SETUP",
          DefaultSettings()},
         {"installed, settings present: plays with them, unchanged",
-         [&](Machine& m) {
-             fs::create_directories(m.UserSettings().parent_path());
-             WriteFile(m.UserSettings(), silence);
-         },
-         {"--offline", "--max-frames", "3"},
+         [&](Machine& m) { m.WriteUserSettings(silence); },
+         {},
          0,
          "",
          "saved",
          silence},
         {"installed, settings present but write-protected: read as they are",
          [&](Machine& m) {
-             fs::create_directories(m.UserSettings().parent_path());
-             WriteFile(m.UserSettings(), silence);
+             m.WriteUserSettings(silence);
              fs::permissions(m.UserSettings(), fs::perms::owner_read);
          },
-         {"--offline", "--max-frames", "3"},
+         {},
          0,
          "",
          "SETUP",
          silence},
         {"installed, settings cannot be saved: plays with the data set's defaults",
          [](Machine& m) { WriteFile(m.Config, {1}); },
-         {"--offline", "--max-frames", "3"},
+         {},
          0,
          "cannot save sound settings",
          "SETUP",
          std::nullopt},
         {"installed, settings broken: a sound error, the file left alone",
          [](Machine& m) {
-             fs::create_directories(m.UserSettings().parent_path());
-             WriteFile(m.UserSettings(), {1, 2, 3});
+             m.WriteUserSettings({1, 2, 3});
          },
-         {"--offline", "--max-frames", "3"},
+         {},
          1,
          "MIDAS Error",
          "saved",
@@ -253,7 +252,9 @@ TEST(DataLookup, TheShowInEachPlaceWithTheSettingsPresentMissingOrUnwritable) {
     for (const Case& c : cases) {
         Machine machine("show-" + std::to_string(index++));
         c.Prepare(machine);
-        const ShowRun run = machine.Run("trox", c.Arguments);
+        std::vector<std::string> arguments = c.Arguments;
+        arguments.insert(arguments.end(), {"--offline", "--max-frames", "3"});
+        const ShowRun run = machine.Run("trox", arguments);
         EXPECT_EQ(run.ExitCode, c.ExitCode) << c.What << "\n" << run.Output;
         EXPECT_NE(run.Output.find(c.Says), std::string::npos) << c.What;
         EXPECT_EQ(run.Output.find(c.NeverSays), std::string::npos) << c.What << "\n" << run.Output;
