@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs: "play" installs what building and playing
 # the show takes; "video" adds ffmpeg, which recording a video takes; "package" what building
-# the Debian package takes; no argument (or "all") adds what the tests, benchmarks, fuzzing
-# and the package's checks take as well (the tests decode videos).
+# the Debian package takes, "package-check" also what checking it takes; no argument (or "all")
+# adds what the tests, benchmarks, fuzzing and the package's checks take as well (the tests
+# decode videos and validate the desktop entry, metainfo and manual pages).
 set -euo pipefail
 play=(
   cmake g++ make pkg-config
@@ -22,8 +23,9 @@ case "${1:-all}" in
   play) ;;
   video) packages+=("${video[@]}") ;;
   package) packages+=("${package[@]}") ;;
+  package-check) packages+=("${package[@]}" "${package_checks[@]}") ;;
   all) packages+=("${video[@]}" "${tests[@]}" "${package[@]}" "${package_checks[@]}") ;;
-  *) echo "usage: $0 [play|video|package|all]" >&2; exit 64 ;;
+  *) echo "usage: $0 [play|video|package|package-check|all]" >&2; exit 64 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -6,7 +6,6 @@
 # made) are removed afterwards. Needs root. Prints "N passed, N failed" last.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 passed=0
 failed=0
 check() { # NAME COMMAND...: runs the command, counts and reports the result
@@ -24,9 +23,7 @@ check() { # NAME COMMAND...: runs the command, counts and reports the result
 }
 
 [ "$(id -u)" -eq 0 ] || { echo "package-check: run as root (it installs the package)" >&2; exit 64; }
-bash scripts/install-deps.sh package
-DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
-  lintian appstream desktop-file-utils man-db >/dev/null
+bash scripts/install-deps.sh package-check
 deb=$(bash scripts/package.sh | tail -n 1)
 [ -f "$deb" ] || { echo "package-check: no package was built" >&2; exit 1; }
 echo "package: $deb"
