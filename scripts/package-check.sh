@@ -24,11 +24,15 @@ check() { # NAME COMMAND...: runs the command, counts and reports the result
 
 [ "$(id -u)" -eq 0 ] || { echo "package-check: run as root (it installs the package)" >&2; exit 64; }
 bash scripts/install-deps.sh package-check
-deb=$(bash scripts/package.sh | tail -n 1)
-[ -f "$deb" ] || { echo "package-check: no package was built" >&2; exit 1; }
-echo "package: $deb"
-
 work=$(mktemp -d /tmp/trox-package-check.XXXXXX)
+if ! bash scripts/package.sh >"$work/package.log" 2>&1; then
+  tail -n 40 "$work/package.log"
+  echo "package-check: the package could not be built" >&2
+  rm -rf "$work"
+  exit 1
+fi
+deb=$(tail -n 1 "$work/package.log")
+echo "package: $deb"
 user=trox-check
 made_user=0
 installed=0
