@@ -1,7 +1,7 @@
 // The stage: the show library loaded with the generated data set.
 #include "content/scenes/stage.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <fstream>
 #include <map>
@@ -47,17 +47,23 @@ std::filesystem::path& DataDirectoryBefore() {
     return before;
 }
 
-// The stage's data folder, one per process.
-std::filesystem::path StageFolder() {
-    return std::filesystem::temp_directory_path() /
-           ("trox-stage-" + std::to_string(static_cast<long>(getpid())));
+// The stage's data folder: a fresh one of its own (mkdtemp), while the stage is open.
+std::filesystem::path& StageFolder() {
+    static std::filesystem::path folder;
+    return folder;
 }
 
 } // namespace
 
 void OpenStage() {
-    std::filesystem::create_directories(StageFolder());
-    DataDirectoryBefore() = DataDirectory;
+    if (StageFolder().empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "trox-stage-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a folder for the stage: " + pattern);
+        StageFolder() = pattern;
+        DataDirectoryBefore() = DataDirectory;
+    }
     DataDirectory = StageFolder();
     BuildTrigTables();
     BuildObjTables();
@@ -69,8 +75,10 @@ void OpenStage() {
 }
 
 void CloseStage() {
+    if (StageFolder().empty()) return;
     std::error_code ignored;
     std::filesystem::remove_all(StageFolder(), ignored);
+    StageFolder().clear();
     DataDirectory = DataDirectoryBefore();
 }
 

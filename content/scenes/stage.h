@@ -19,7 +19,7 @@ namespace content {
 // drawn, the last face skipped). The data folder is the stage's own, so that the show's scene
 // set-ups load the files the stage provides.
 void OpenStage();
-// Removes the stage's data folder.
+// Removes the stage's data folder and gives the show back the data folder it had.
 void CloseStage();
 // Writes the named files of the default set into the stage's data folder, for a show set-up
 // that loads them.
