@@ -14,6 +14,7 @@
 #include "base/run_error.h"
 
 std::filesystem::path DataDirectory = ".";
+std::filesystem::path SettingsFile;
 
 namespace {
 std::string Lower(std::string text) {
@@ -78,12 +79,17 @@ std::vector<uint8_t> ReadOpened(const std::string& name, const std::string& wher
 } // namespace
 
 std::filesystem::path DataFilePath(const std::string& name) {
+    if (!SettingsFile.empty() && Lower(name) == "trox.cfg") return SettingsFile;
+    return FindDataFile(DataDirectory, name);
+}
+
+std::filesystem::path FindDataFile(const std::filesystem::path& dir, const std::string& name) {
     std::error_code ec;
-    const auto exact = DataDirectory / name;
+    const auto exact = dir / name;
     if (std::filesystem::exists(std::filesystem::symlink_status(exact, ec))) return exact;
     const std::string wanted = Lower(name);
     std::vector<std::filesystem::path> matches;
-    for (const auto& entry : std::filesystem::directory_iterator(DataDirectory, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         if (Lower(entry.path().filename().string()) == wanted) matches.push_back(entry.path());
     }
     if (matches.empty()) return exact;

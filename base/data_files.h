@@ -10,6 +10,9 @@
 
 // The directory data files are read from ("." unless the program is told otherwise).
 extern std::filesystem::path DataDirectory;
+// Where trox.cfg is read from when it is not in DataDirectory (the user's own settings for an
+// installed data set); "" keeps it in DataDirectory.
+extern std::filesystem::path SettingsFile;
 
 // The largest file each format can hold, checked before a byte is read: pictures and fonts
 // are buffered whole in one 64 KiB block; an object holds at most two words of counts, 10920
@@ -22,8 +25,11 @@ inline constexpr size_t ObjectFileLimit = 4 + 6 * 10920 + 2 * 32767;
 inline constexpr size_t ModuleFileLimit = size_t{8} << 20;
 inline constexpr size_t VesaPictureFileLimit = 128 + 2 * 640 * 480 + 769;
 
-// The path of data file Name in DataDirectory. The exact name is tried first, then any entry
-// whose name differs only in ASCII case (the show's names are DOS names).
+// The path of data file Name in Dir. The exact name is tried first, then any entry whose name
+// differs only in ASCII case (the show's names are DOS names).
+std::filesystem::path FindDataFile(const std::filesystem::path& dir, const std::string& name);
+// The path of data file Name in DataDirectory, as FindDataFile finds it; trox.cfg (in any case)
+// is SettingsFile when that is set.
 std::filesystem::path DataFilePath(const std::string& name);
 
 // Reads the whole data file Name, which may hold at most Limit bytes. A missing file ends the

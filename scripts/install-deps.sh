@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs: "play" installs what building and playing
-# the show takes; "video" adds ffmpeg, which recording a video takes; no argument (or "all")
-# adds what the tests, benchmarks and fuzzing take as well (the tests decode videos).
+# the show takes; "video" adds ffmpeg, which recording a video takes; "package" what building
+# the Debian package takes, "package-check" also what checking it takes; no argument (or "all")
+# adds what the tests, benchmarks, fuzzing and the package's checks take as well (the tests
+# decode videos and validate the desktop entry, metainfo and manual pages).
 set -euo pipefail
 play=(
   cmake g++ make pkg-config
   libsdl2-dev libxmp-dev libpng-dev libfreetype-dev fonts-urw-base35
 )
 video=(ffmpeg)
+package=(dpkg-dev file)
+package_checks=(lintian appstream desktop-file-utils man-db)
 tests=(
   clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libopenmpt-dev
@@ -18,8 +22,10 @@ packages=("${play[@]}")
 case "${1:-all}" in
   play) ;;
   video) packages+=("${video[@]}") ;;
-  all) packages+=("${video[@]}" "${tests[@]}") ;;
-  *) echo "usage: $0 [play|video|all]" >&2; exit 64 ;;
+  package) packages+=("${package[@]}") ;;
+  package-check) packages+=("${package[@]}" "${package_checks[@]}") ;;
+  all) packages+=("${video[@]}" "${tests[@]}" "${package[@]}" "${package_checks[@]}") ;;
+  *) echo "usage: $0 [play|video|package|package-check|all]" >&2; exit 64 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
@@ -28,6 +34,7 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 install \
+    -y -qq "${missing[@]}"
 fi

@@ -14,10 +14,12 @@
 #include <iostream>
 #include <string>
 
+#include "assets/data_lookup.h"
 #include "base/data_files.h"
 #include "platform/sdl/sdl_backend.h"
 #include "setup/setup_choices.h"
 #include "setup/setup_menu.h"
+#include "show/user_settings.h"
 #include "sound/sound_config.h"
 
 namespace {
@@ -26,11 +28,11 @@ namespace fs = std::filesystem;
 const char* UsageText =
     "usage: trox-setup [--data DIR] [--device D] [--rate HZ] [--mode M] [more settings]\n"
     "\n"
-    "Writes DIR/trox.cfg, the sound settings TROX plays with. On a terminal, with no settings\n"
+    "Writes trox.cfg, the sound settings TROX plays with. On a terminal, with no settings\n"
     "given, it asks for them; settings given on the command line replace those of the file\n"
     "(or the defaults) without asking.\n"
     "\n"
-    "  --data DIR       the folder of the show's data (default: .)\n"
+    "  --data DIR       the folder of the show's data, where trox.cfg goes\n"
     "  --device D       detect, gus, pas, wss, sb or none (or -1, 0 to 4)\n"
     "  --rate HZ        mixing rate, 8000 to 48000 (default 44100)\n"
     "  --mode M         auto, mono8, stereo8, mono16 or stereo16 (or 0, 5, 6, 9, 10)\n"
@@ -54,7 +56,7 @@ enum Option {
 };
 
 struct SetupOptions {
-    fs::path Data = ".";
+    std::string Data;   // --data, "" when not given
     SoundConfig Given;  // the settings named on the command line...
     bool Named[8] = {}; // ...and which of them were named, by Option - OptDevice
     bool AnyNamed = false;
@@ -326,15 +328,22 @@ int main(int argc, char** argv) {
         return 64;
     }
     if (options.Help) {
-        std::cout << UsageText;
+        std::cout << UsageText << "\n" << LookupHelpText();
         return 0;
     }
     std::error_code ec;
-    if (!fs::is_directory(options.Data, ec)) {
-        std::cerr << "trox-setup: --data " << options.Data.string() << ": no such directory\n";
+    const DataLookup where = LookUpData(LookupInputsOfThisProcess(options.Data), HoldsDataSet);
+    if (where.Place == DataPlace::Named && !fs::is_directory(where.DataDir, ec)) {
+        std::cerr << "trox-setup: --data " << options.Data << ": no such directory\n";
         return 1;
     }
-    DataDirectory = options.Data;
+    DataDirectory = where.DataDir;
+    // For the installed data the settings are the user's own, in their config folder.
+    SettingsFile = where.SettingsFile;
+    if (where.Place == DataPlace::Installed && SettingsFile.empty()) {
+        std::cerr << "trox-setup: no home folder to keep the settings in ($HOME is unset)\n";
+        return 1;
+    }
     const fs::path path = DataFilePath("trox.cfg");
 
     // The settings now in the file, if it holds usable ones.
@@ -358,7 +367,7 @@ int main(int argc, char** argv) {
         }
     }
     if (options.Show) {
-        if (!exists) std::cout << "No usable trox.cfg in " << options.Data.string() << "\n";
+        if (!exists) std::cout << "No usable " << path.string() << "\n";
         return exists ? 0 : 1;
     }
 
@@ -379,6 +388,11 @@ int main(int argc, char** argv) {
     if (!refusal.empty()) {
         std::cerr << "trox-setup: " << refusal << "\n";
         return 64;
+    }
+    if (where.Place == DataPlace::Installed && !MakeSettingsFolder(path.parent_path(), error)) {
+        std::cerr << "trox-setup: cannot make " << path.parent_path().string() << ": " << error
+                  << "\n";
+        return 1;
     }
     if (!Write(path, chosen, error)) {
         std::cerr << "trox-setup: " << error << "\n";

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "assets/data_lookup.h"
 #include "show/programme.h"
 
 namespace {
@@ -58,7 +59,7 @@ struct OptionEntry {
 
 // Every option of the show, in the order --help lists them.
 constexpr OptionEntry OptionTable[] = {
-    {"data", 0, "DIR", true, "read trox.cfg and the data files from DIR (default: .)",
+    {"data", 0, "DIR", true, "read trox.cfg and the data files from DIR",
      [](TroxOptions& o, const char* value, std::string&) {
          o.DataDir = value;
          return true;
@@ -358,8 +359,8 @@ std::string UsageText() {
     std::string text = "usage: trox [/B] [options]\n"
                        "\n"
                        "Plays TROX. With /B as the first parameter, Esc ends the current scene.\n"
-                       "The sound settings come from trox.cfg in the data folder; trox-setup "
-                       "writes it.\n"
+                       "The sound settings come from trox.cfg; trox-setup writes it (see Files\n"
+                       "below).\n"
                        "\n";
     for (const OptionEntry& entry : OptionTable) {
         std::string names = "  ";
@@ -385,6 +386,8 @@ std::string UsageText() {
             "full screen, [ and ] move the audio delay by 10 ms. Page Down (or Right)\n"
             "goes to the next scene, Page Up (or Left) to the start of the scene, or of\n"
             "the one before in its first two seconds, Home to the start of the show.\n"
-            "These keys never reach the show.\n";
+            "These keys never reach the show.\n"
+            "\n";
+    text += LookupHelpText();
     return text;
 }

@@ -12,7 +12,7 @@
 struct TroxOptions {
     std::string FirstParameter; // the show's first parameter, "" when there is none
     bool HasFirstParameter = false;
-    std::string DataDir = ".";
+    std::string DataDir; // --data: "" looks in the current folder, then the installed data
     bool RunOffline = false;
     OfflineOptions Offline;
     LiveOptions Live;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "assets/data_lookup.h"
 #include "base/data_files.h"
 #include "base/run_error.h"
 #include "base/tables.h"
@@ -29,6 +30,7 @@
 #include "show/scene_times.h"
 #include "show/show_state.h"
 #include "show/timeline.h"
+#include "show/user_settings.h"
 #include "sound/music.h"
 
 namespace {
@@ -197,15 +199,19 @@ int RunTroxWith(TroxOptions options) {
 
     ResetShow();
     AllowEscape = options.FirstParameter == "/B" ? 1 : 0;
-    DataDirectory = options.DataDir;
+    const DataLookup where = LookUpData(LookupInputsOfThisProcess(options.DataDir), HoldsDataSet);
+    DataDirectory = where.DataDir;
+    SettingsFile.clear();
     std::error_code ec;
-    if (!std::filesystem::is_directory(DataDirectory, ec)) {
+    if (where.Place == DataPlace::Named && !std::filesystem::is_directory(DataDirectory, ec)) {
         std::cerr << "trox: --data " << options.DataDir
                   << (std::filesystem::exists(DataDirectory, ec) ? ": not a directory\n"
                                                                  : ": no such directory\n");
         return 1;
     }
-    if (!ConfigFileOpens()) {
+    if (where.Place == DataPlace::Installed) {
+        SettingsFile = PrepareUserSettings(where, std::cerr);
+    } else if (!ConfigFileOpens()) {
         std::cout << "YOU MUST RUN SETUP FIRST." << std::endl;
         // The show ends here as it always did, with exit code 0; but a run asked to write
         // something has failed at that, and says so.

@@ -31,11 +31,13 @@ bool Encode(FILE* file, const RgbImage& image) {
     png_init_io(png, file);
     png_set_compression_level(png, 3);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width),
-                 static_cast<png_uint_32>(image.Height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 static_cast<png_uint_32>(image.Height), 8,
+                 image.Alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < image.Height; ++y)
-        png_write_row(png, image.Pixels.data() + static_cast<size_t>(y) * image.Width * 3);
+        png_write_row(png, image.Pixels.data() +
+                               static_cast<size_t>(y) * image.Width * image.BytesPerPixel());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -44,7 +46,8 @@ bool Encode(FILE* file, const RgbImage& image) {
 
 bool WritePng(const std::filesystem::path& path, const RgbImage& image, std::string* why) {
     if (image.Width <= 0 || image.Height <= 0 ||
-        image.Pixels.size() != static_cast<size_t>(image.Width) * image.Height * 3) {
+        image.Pixels.size() !=
+            static_cast<size_t>(image.Width) * image.Height * image.BytesPerPixel()) {
         if (why != nullptr) *why = "the picture has no pixels";
         return false;
     }

@@ -1,4 +1,4 @@
-// Writing 8-bit RGB pictures as PNG files (frames, screenshots, contact sheets).
+// Writing 8-bit RGB pictures as PNG files (frames, screenshots, contact sheets, icons).
 #pragma once
 
 #include <cstdint>
@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
-// A picture of Width x Height pixels, three bytes (red, green, blue) a pixel, rows top down.
+// A picture of Width x Height pixels, three bytes (red, green, blue) a pixel, rows top down;
+// with Alpha, four (red, green, blue, opacity).
 struct RgbImage {
     int Width = 0;
     int Height = 0;
     std::vector<uint8_t> Pixels;
+    bool Alpha = false;
+
+    size_t BytesPerPixel() const { return Alpha ? 4 : 3; }
 };
 
 // Writes Image to Path as a PNG file. On failure returns false, leaves nothing under Path (or

@@ -15,6 +15,19 @@ std::string Quote(const std::string& text) {
     return quoted + "'";
 }
 
+ShowRun RunShellCommand(const std::string& command) {
+    ShowRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.Output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
 ShowRun RunShow(const std::vector<std::string>& arguments, const std::string& limit) {
     return RunProgram(TROX_SHOW_TOOL, arguments, limit);
 }
@@ -24,18 +37,9 @@ ShowRun RunProgram(const std::string& program, const std::vector<std::string>& a
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + Quote(program);
     for (const std::string& argument : arguments)
         command += " " + Quote(argument);
-    command += " </dev/null 2>&1";
-    if (!limit.empty()) command = "bash -c " + Quote(limit + "; exec " + command);
-    ShowRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.Output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    command += " </dev/null";
+    if (!limit.empty()) command = "bash -c " + Quote(limit + "; exec " + command + " 2>&1");
+    return RunShellCommand(command);
 }
 
 std::filesystem::path FreshFolder(const std::string& name) {

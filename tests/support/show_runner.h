@@ -14,6 +14,9 @@ struct ShowRun {
 // Text as one word for the shell, in single quotes.
 std::string Quote(const std::string& text);
 
+// Runs Command in the shell, with standard error joined to standard output.
+ShowRun RunShellCommand(const std::string& command);
+
 // Runs trox with Arguments (each quoted for the shell), no standard input, no display. Limit,
 // when given, is a shell command run first in the same shell (for example "ulimit -f 64").
 ShowRun RunShow(const std::vector<std::string>& arguments, const std::string& limit = "");
