@@ -324,14 +324,12 @@ bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& erro
     while ((code = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) !=
            -1) {
         if (code == 1) { // a non-option argument, in its place
-            // The show takes one word of its own, /B; any other would be ignored in silence.
-            if (std::string_view(optarg) != "/B") {
-                error = std::string("unexpected argument: ") + optarg +
-                        " (the show takes /B and the options below)";
-                return false;
-            }
-            options.FirstParameter = optarg;
+            // The show reads its first word as its switch and ignores the rest, as it always
+            // did; a word that is not an exact /B is told, so a mistyped switch or option is
+            // not ignored in silence.
+            if (!options.HasFirstParameter) options.FirstParameter = optarg;
             options.HasFirstParameter = true;
+            if (std::string_view(optarg) != "/B") options.IgnoredWords.push_back(optarg);
             continue;
         }
         if (code == ':') {

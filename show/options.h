@@ -12,6 +12,7 @@
 struct TroxOptions {
     std::string FirstParameter; // the show's first parameter, "" when there is none
     bool HasFirstParameter = false;
+    std::vector<std::string> IgnoredWords; // words other than an exact "/B", told on standard error
     std::string DataDir; // --data: "" looks in the current folder, then the installed data
     bool RunOffline = false;
     OfflineOptions Offline;
@@ -33,7 +34,8 @@ struct TroxOptions {
 };
 
 // Parses the command line. GNU-style long options may stand anywhere; the one word of the
-// show's own that is not an option is "/B" (any other word is refused). Returns false with
+// show's own that is not an option is "/B" (any other word is kept in IgnoredWords: it lets no
+// key through, and a later word is ignored, as the show always did). Returns false with
 // Error set on a bad call.
 bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& error);
 

@@ -186,6 +186,13 @@ int RunTrox(int argc, char** argv) {
         std::cout << "trox " << TROX_VERSION << "\n";
         return 0;
     }
+    for (const std::string& word : options.IgnoredWords) {
+        if (word.size() >= 2 && (word[0] == '/' || word[0] == '-'))
+            std::cerr << "trox: \"" << word << "\" is not /B (exactly, in capitals): Esc will "
+                      << "not end a scene\n";
+        else
+            std::cerr << "trox: \"" << word << "\" is neither /B nor an option, and is ignored\n";
+    }
     return RunTroxWith(options);
 }
 

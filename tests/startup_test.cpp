@@ -38,6 +38,9 @@ TEST(Startup, OnlyAnExactSlashBAsFirstParameterAllowsEscape) {
     } cases[] = {
         {{}, false},
         {{"/B"}, true},
+        {{"/b"}, false},
+        {{"/BB"}, false},
+        {{"x", "/B"}, false},
         {{"--data", "dir", "/B"}, true},
         {{"/B", "--offline", "--frames", "out"}, true},
     };
@@ -45,6 +48,10 @@ TEST(Startup, OnlyAnExactSlashBAsFirstParameterAllowsEscape) {
         const TroxOptions options = Parse(c.Words);
         EXPECT_EQ(options.FirstParameter == "/B", c.Allow) << options.FirstParameter;
     }
+    // Words that are not an exact /B let no key through, as they always did, and are told.
+    EXPECT_EQ(Parse({"/b", "--offline", "x", "/B"}).IgnoredWords,
+              (std::vector<std::string>{"/b", "x"}));
+    EXPECT_TRUE(Parse({"/B"}).IgnoredWords.empty());
     const TroxOptions options = Parse({"--data", "dir", "/B", "--frames", "out", "--every", "7"});
     EXPECT_EQ(options.DataDir, "dir");
     EXPECT_TRUE(options.RunOffline);
@@ -92,11 +99,6 @@ TEST(Startup, BadCommandLinesSayWhatIsWrong) {
         {{"--video-size", "960x720"}, "add --video"},
         {{"--video", "a.mp4", "--wav", "a.wav"}, "leave out --frames and --wav"},
         {{"--offline", "--screenshot-dir", "shots"}, "--screenshot-dir is where F12"},
-        // Words of the show's own: only an exact /B; any other is refused, not ignored.
-        {{"/b"}, "unexpected argument: /b"},
-        {{"/BB"}, "unexpected argument: /BB"},
-        {{"x", "/B"}, "unexpected argument: x"},
-        {{"/B", "--offline", "show"}, "unexpected argument: show"},
         {{"--scene", ""}, "no scene is called \"\"; the scenes are: opening.1"},
         {{"--until", ""}, "no scene is called \"\""},
         {{"--until", "main.9"}, "no scene is called \"main.9\""},
