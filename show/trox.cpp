@@ -14,12 +14,12 @@
 #include "engine3d/renderer.h"
 #include "platform/platform.h"
 #include "platform/seek_backend.h"
-#include "platform/video_backend.h"
 #include "show/closing/closing_part.h"
 #include "show/exit_text.h"
 #include "show/keyboard.h"
 #include "show/main/main_part.h"
 #include "show/opening/opening_part.h"
+#include "show/choose_backend.h"
 #include "show/options.h"
 #include "show/scene.h"
 #include "show/show_state.h"
@@ -54,19 +54,6 @@ std::string SetupHint() {
     const auto setup = SetupProgram();
     if (!setup.empty()) return hint + "; run " + setup.string() + " --data " + dir + " to make one";
     return hint + " (trox-content writes one with the default data set)";
-}
-
-// The expected length of the show in frames, for the offline progress bar: the three modules
-// played once, and the timed stretches around them.
-uint64_t EstimateShowFrames() {
-    double seconds = 5.2 + 101.0;
-    for (const char* name : {"seele.s3m", "just.s3m"}) {
-        try {
-            seconds += ModuleLengthSeconds(ReadDataFile(name, "estimate", ModuleFileLimit));
-        } catch (const RunError&) {
-        }
-    }
-    return static_cast<uint64_t>(seconds * 70);
 }
 
 // Releases the display, the audio and the timeline on every way out, so that the window is
@@ -134,24 +121,7 @@ int RunTroxWith(TroxOptions options) {
     // Past a file size limit a write fails (and says so) rather than ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    std::unique_ptr<PlatformBackend> backend;
-    if (options.RunVideo) {
-        options.Video.Progress = isatty(fileno(stderr)) != 0;
-        // The line can tell the time left only when the show runs to its end.
-        if (options.Video.Progress && plan.UntilScene.empty())
-            options.Video.EstimatedFrames = EstimateShowFrames();
-        backend = MakeVideoBackend(options.Video, error);
-        CatchInterruptSignals();
-    } else if (options.RunOffline) {
-        options.Offline.Progress = isatty(fileno(stderr)) != 0;
-        if (options.Offline.Progress && plan.UntilScene.empty())
-            options.Offline.EstimatedFrames = EstimateShowFrames();
-        backend = MakeOfflineBackend(options.Offline, error);
-        CatchInterruptSignals();
-    } else {
-        backend = MakeSdlBackend(options.Live, error);
-        if (!backend) error += "; to render without a window, run with --offline";
-    }
+    std::unique_ptr<PlatformBackend> backend = MakeChosenBackend(options, plan, error);
     if (!backend) {
         std::cerr << "trox: " << error << "\n";
         return 1;
