@@ -9,9 +9,9 @@
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
-#include "platform/frame_image.h"
-#include "platform/offline_backend.h"
-#include "platform/sdl_backend.h"
+#include "platform/capture/frame_image.h"
+#include "platform/capture/offline_backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "sound/music.h"
 #include "support/s3m_builder.h"
 

@@ -23,7 +23,7 @@
 #include "content/objects/objects.h"
 #include "content/pictures/pictures.h"
 #include "content/sound_config.h"
-#include "platform/offline_backend.h"
+#include "platform/capture/offline_backend.h"
 #include "platform/platform.h"
 #include "show/keyboard.h"
 #include "show/scene.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ffmpeg_pipe.h"
-#include "platform/video_backend.h"
+#include "platform/capture/ffmpeg_pipe.h"
+#include "platform/capture/video_backend.h"
 #include "show/trox.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "assets/data_files.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "setup/setup_choices.h"
 #include "setup/setup_menu.h"
 #include "sound/sound_config.h"

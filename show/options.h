@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/offline_backend.h"
-#include "platform/sdl_backend.h"
-#include "platform/video_backend.h"
+#include "platform/capture/offline_backend.h"
+#include "platform/capture/video_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 struct TroxOptions {
     std::string FirstParameter; // the show's first parameter, "" when there is none

@@ -12,6 +12,7 @@
 #include "base/run_error.h"
 #include "base/tables.h"
 #include "engine3d/renderer.h"
+#include "platform/capture/video_backend.h"
 #include "platform/platform.h"
 #include "platform/seek_backend.h"
 #include "show/closing/closing_part.h"

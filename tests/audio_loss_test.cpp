@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "platform/platform.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 #include "support/child_process.h"
 
 namespace {

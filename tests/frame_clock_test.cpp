@@ -8,9 +8,9 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/frame_clock.h"
 #include "platform/platform.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/frame_clock.h"
+#include "platform/sdl/sdl_backend.h"
 #include "support/child_process.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
-#include "platform/offline_backend.h"
+#include "platform/capture/offline_backend.h"
 #include "platform/platform.h"
 #include "show/frame_count.h"
 #include "show/keyboard.h"

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/frame_image.h"
-#include "platform/offline_backend.h"
-#include "platform/yuv_frame.h"
+#include "platform/capture/frame_image.h"
+#include "platform/capture/offline_backend.h"
+#include "platform/capture/yuv_frame.h"
 #include "support/media_reader.h"
 #include "support/show_runner.h"
 #include "support/timeline_reader.h"

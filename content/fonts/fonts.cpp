@@ -14,7 +14,7 @@
 
 #include "content/fonts/fnt_file.h"
 #include "content/fonts/glyph_raster.h"
-#include "platform/png_file.h"
+#include "platform/capture/png_file.h"
 #include "show/closing/credit_lines.h"
 #include "show/main/word_table.h"
 

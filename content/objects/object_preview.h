@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/objects/o3d_file.h"
-#include "platform/png_file.h"
+#include "platform/capture/png_file.h"
 
 namespace content {
 

@@ -10,7 +10,7 @@
 #include "content/objects/models.h"
 #include "content/objects/o3d_file.h"
 #include "content/objects/object_preview.h"
-#include "platform/png_file.h"
+#include "platform/capture/png_file.h"
 
 namespace content {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "content/pictures/pcx_file.h"
 #include "content/pictures/recipes.h"
-#include "platform/png_file.h"
+#include "platform/capture/png_file.h"
 
 namespace content {
 namespace {

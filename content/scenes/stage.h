@@ -9,7 +9,7 @@
 #include "assets/font.h"
 #include "engine3d/object3d.h"
 #include "graphics/surface.h"
-#include "platform/png_file.h"
+#include "platform/capture/png_file.h"
 
 namespace content {
 

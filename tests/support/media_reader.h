@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "platform/capture/png_file.h"
 
 // Reads an 8-bit RGB (or grey, or paletted) PNG as RGB. False when it cannot.
 bool ReadPng(const std::filesystem::path& path, RgbImage& image);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/png_file.h"
+#include "platform/capture/png_file.h"
 
 // The window's first size: the virtual screen is made exactly this size, so that a capture of
 // its root is the window.

@@ -1,5 +1,5 @@
 // Writing RGB pictures as PNG files through libpng.
-#include "platform/png_file.h"
+#include "platform/capture/png_file.h"
 
 #include <png.h>
 

@@ -1,5 +1,5 @@
 // The ffmpeg program behind pipes.
-#include "platform/ffmpeg_pipe.h"
+#include "platform/capture/ffmpeg_pipe.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,11 +1,11 @@
 // The progress line.
-#include "platform/progress_bar.h"
+#include "platform/capture/progress_bar.h"
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
-#include "platform/frame_clock.h"
+#include "platform/sdl/frame_clock.h"
 
 namespace {
 constexpr int64_t Second = 1'000'000'000;

@@ -1,5 +1,5 @@
 // The live backend over SDL2.
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/frame_clock.h"
-#include "platform/frame_image.h"
-#include "platform/offline_backend.h"
-#include "platform/overlay.h"
+#include "platform/capture/frame_image.h"
+#include "platform/capture/offline_backend.h"
+#include "platform/sdl/frame_clock.h"
+#include "platform/sdl/overlay.h"
 
 namespace {
 constexpr int AudioBufferFrames = 1024;

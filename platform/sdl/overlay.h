@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "platform/tiny_font.h"
+#include "platform/sdl/tiny_font.h"
 
 struct OverlayInfo {
     ShowStatus Status;

@@ -1,5 +1,5 @@
 // Frames as YUV 4:2:0.
-#include "platform/yuv_frame.h"
+#include "platform/capture/yuv_frame.h"
 
 #include <algorithm>
 #include <array>

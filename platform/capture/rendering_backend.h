@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/exact_audio.h"
+#include "platform/capture/exact_audio.h"
+#include "platform/capture/progress_bar.h"
 #include "platform/platform.h"
-#include "platform/progress_bar.h"
 
 class RenderingBackend : public PlatformBackend {
   public:

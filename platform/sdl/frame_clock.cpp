@@ -1,5 +1,5 @@
 // The live frame clock.
-#include "platform/frame_clock.h"
+#include "platform/sdl/frame_clock.h"
 
 #include <algorithm>
 #include <chrono>

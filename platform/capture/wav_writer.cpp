@@ -1,5 +1,5 @@
 // Writing 16-bit PCM audio to a WAV file.
-#include "platform/wav_writer.h"
+#include "platform/capture/wav_writer.h"
 
 #include <unistd.h>
 

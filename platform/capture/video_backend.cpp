@@ -1,5 +1,5 @@
 // The video backend.
-#include "platform/video_backend.h"
+#include "platform/capture/video_backend.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/ffmpeg_pipe.h"
-#include "platform/frame_image.h"
-#include "platform/rendering_backend.h"
-#include "platform/yuv_frame.h"
+#include "platform/capture/ffmpeg_pipe.h"
+#include "platform/capture/frame_image.h"
+#include "platform/capture/rendering_backend.h"
+#include "platform/capture/yuv_frame.h"
 
 namespace {
 std::string Lower(std::string text) {

@@ -1,5 +1,5 @@
 // The viewer's overlay panel.
-#include "platform/overlay.h"
+#include "platform/sdl/overlay.h"
 
 #include <algorithm>
 #include <cinttypes>

@@ -1,5 +1,5 @@
 // The offline backend: frames and audio advance together, 630 samples a frame.
-#include "platform/offline_backend.h"
+#include "platform/capture/offline_backend.h"
 
 #include <unistd.h>
 
@@ -10,9 +10,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/frame_image.h"
-#include "platform/rendering_backend.h"
-#include "platform/wav_writer.h"
+#include "platform/capture/frame_image.h"
+#include "platform/capture/rendering_backend.h"
+#include "platform/capture/wav_writer.h"
 
 namespace {
 class OfflineBackend final : public RenderingBackend {
