@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs: "play" installs what building and playing
 # the show takes; "video" adds ffmpeg, which recording a video takes; no argument (or "all")
-# adds what the tests, benchmarks and fuzzing take as well (the tests decode videos).
+# adds what the tests, benchmarks and fuzzing take as well (the tests decode videos); "web" adds
+# what building the show for the browser takes (emscripten, and dpkg-dev to unpack libxmp's
+# source package), "webtest" also Chromium and Node.js for the page's tests.
 set -euo pipefail
 play=(
   cmake g++ make pkg-config
   libsdl2-dev libxmp-dev libpng-dev libfreetype-dev fonts-urw-base35
 )
 video=(ffmpeg)
+web=(emscripten dpkg-dev python3)
+webtest=(chromium)
 tests=(
   clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libopenmpt-dev
@@ -18,8 +22,14 @@ packages=("${play[@]}")
 case "${1:-all}" in
   play) ;;
   video) packages+=("${video[@]}") ;;
+  web) packages+=("${web[@]}") ;;
+  webtest)
+    packages+=("${web[@]}" "${webtest[@]}")
+    # Node.js and npm: Debian's, unless the machine already has them.
+    command -v npm >/dev/null || packages+=(nodejs npm)
+    ;;
   all) packages+=("${video[@]}" "${tests[@]}") ;;
-  *) echo "usage: $0 [play|video|all]" >&2; exit 64 ;;
+  *) echo "usage: $0 [play|video|web|webtest|all]" >&2; exit 64 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
@@ -28,6 +38,7 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 install \
+    -y -qq "${missing[@]}"
 fi
