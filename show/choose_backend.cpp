@@ -7,7 +7,7 @@
 
 #include "assets/data_files.h"
 #include "base/run_error.h"
-#include "platform/video_backend.h"
+#include "platform/capture/video_backend.h"
 #include "sound/module_player.h"
 
 namespace {
