@@ -19,7 +19,8 @@ void trox_page_picture(const uint8_t* pixels, int width, int height);
 void trox_page_overlay(const uint8_t* pixels, int width, int height);
 // Offers Frame's RGB picture (Width x Height) as a PNG download named Name.
 void trox_page_download(const uint8_t* rgb, int width, int height, const char* name);
-// Where the show is, for the page and its tests.
+// Where the show is, for the page and its tests (HeardSample counts the samples the output
+// played).
 void trox_page_status(const char* scene, uint32_t frameCount, int position, int row,
                       double showFrame, double heardSample, double droppedFrames, int paused);
 
@@ -27,8 +28,9 @@ void trox_page_status(const char* scene, uint32_t frameCount, int position, int 
 int trox_page_audio_rate();
 // Queues Frames stereo frames of 16-bit samples for the output.
 void trox_page_audio_queue(const int16_t* stereo, int frames);
-// Frames queued and not yet played.
+// Frames queued and not yet played, and how many the page wants queued.
 int trox_page_audio_ahead();
+int trox_page_audio_target();
 // How many frames of audio the output takes between two reports, and its latency in frames.
 int trox_page_audio_report_frames();
 int trox_page_audio_latency_frames();

@@ -37,6 +37,9 @@ mergeInto(LibraryManager.library, {
   trox_page_audio_ahead: function () {
     return Module.page.audio ? Module.page.audio.ahead() : 0;
   },
+  trox_page_audio_target: function () {
+    return Module.page.audio ? Module.page.audio.target() : 0;
+  },
   trox_page_audio_report_frames: function () {
     return Module.page.audio ? Module.page.audio.reportFrames : 0;
   },

@@ -14,11 +14,11 @@
 #include "platform/web/web_backend.h"
 
 namespace {
-// The music is mixed this far ahead of what is heard: a busy page (a long pass, another tab in
-// front) must not starve the output, and the player keeps the state of every tick mixed, so
-// what the show reads stays that of the sound heard.
-constexpr int AheadFrames = 22050;
-constexpr int ChunkFrames = 1024;
+// The music is mixed in chunks this long, as far ahead of what is heard as the page asks
+// (trox_page_audio_target): enough that a slow pass or a busy browser does not starve the
+// output. When a module starts, what was queued ahead of it is dropped, so its start is heard
+// from the next sample played, not a queue later.
+constexpr int ChunkFrames = 512;
 
 // The window keys the page hands over (trox_web_window_key).
 enum WindowKey { KeyOverlay = 1, KeyPause = 2, KeyScreenshot = 3 };
@@ -74,6 +74,8 @@ class WebLiveBackend final : public PlatformBackend {
     void StartAudio(AudioSource* source, int rate, uint64_t framesPassed) override {
         trox_page_audio_clear();
         Source = source;
+        SourceStarts = source != nullptr ? source->Starts() : 0;
+        Skipped = 0;
         const int latency = trox_page_audio_latency_frames();
         // The worklet reports each time it has played a report's worth: what is heard then is
         // what it played, less the output's latency, so the clock runs that far behind the
@@ -92,11 +94,16 @@ class WebLiveBackend final : public PlatformBackend {
         Source = nullptr;
     }
 
-    uint64_t HeardSample() override { return Clock.HeardSample(); }
+    // The clock counts the samples played; the source counts those it mixed, some of which
+    // were dropped unplayed.
+    uint64_t HeardSample() override { return Clock.HeardSample() + Skipped; }
 
-    // The worklet has played Frames more: the clock moves on and the queue is topped up.
-    void AudioPlayed(int frames) {
-        if (Output && Source != nullptr && frames > 0) Clock.AudioTaken(static_cast<size_t>(frames));
+    // The worklet has played Frames more (Stale: from a queue since dropped, which it played
+    // before it heard of the drop): the clock moves on and the queue is topped up.
+    void AudioPlayed(int frames, bool stale) {
+        if (!Output || Source == nullptr || frames <= 0) return;
+        Clock.AudioTaken(static_cast<size_t>(frames));
+        if (stale) Skipped -= static_cast<uint64_t>(frames);
         Feed();
     }
 
@@ -118,11 +125,18 @@ class WebLiveBackend final : public PlatformBackend {
     }
 
   private:
-    // Mixes until the queue holds AheadFrames, in chunks the worklet takes as they come.
+    // Mixes until the queue holds what the page asks for, in chunks the worklet takes as they
+    // come.
     void Feed() {
         if (!Output || Source == nullptr) return;
         Chunk.resize(2 * ChunkFrames);
-        while (trox_page_audio_ahead() < AheadFrames) {
+        if (Source->Starts() != SourceStarts) {
+            SourceStarts = Source->Starts();
+            Skipped += static_cast<uint64_t>(trox_page_audio_ahead());
+            trox_page_audio_clear();
+        }
+        const int target = trox_page_audio_target();
+        while (trox_page_audio_ahead() < target) {
             Source->Mix(Chunk.data(), ChunkFrames);
             trox_page_audio_queue(Chunk.data(), ChunkFrames);
         }
@@ -203,6 +217,8 @@ class WebLiveBackend final : public PlatformBackend {
     FrameClock Clock;
     bool Output = false;
     AudioSource* Source = nullptr;
+    uint32_t SourceStarts = 0; // the source's starts the queue was mixed after
+    uint64_t Skipped = 0;      // samples the source mixed that were dropped unplayed
     std::vector<int16_t> Chunk;
     std::vector<uint8_t> Pixels; // the latest frame, as the canvas takes it
     const DisplayFrame* Showing = nullptr;
@@ -219,8 +235,8 @@ std::unique_ptr<PlatformBackend> MakeWebLiveBackend() {
 
 // What the page calls: the worklet's reports, the window keys and the show's keys.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void trox_web_audio_played(int frames) {
-    if (Live != nullptr) Live->AudioPlayed(frames);
+EMSCRIPTEN_KEEPALIVE void trox_web_audio_played(int frames, int stale) {
+    if (Live != nullptr) Live->AudioPlayed(frames, stale != 0);
 }
 EMSCRIPTEN_KEEPALIVE void trox_web_window_key(int key) {
     if (Live != nullptr) Live->DoWindowKey(key);

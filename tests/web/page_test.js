@@ -125,8 +125,10 @@ async function openLive(browser, url) {
 function liveSample(page) {
   return page.evaluate(() => ({
     audioSeconds: trox.audio ? trox.audio.context.currentTime : null,
-    played: trox.audio ? trox.audio.played : 0,
+    played: trox.audio ? trox.audio.playedTotal : 0,
     rate: trox.audio ? trox.audio.rate : 0,
+    // How far the music a module starts with may lead the sound heard: the output's latency.
+    leadFrames: trox.audio ? trox.audio.latencyFrames() : 0,
     underruns: trox.underruns,
     status: trox.status,
   }));
@@ -135,14 +137,10 @@ function liveSample(page) {
 async function testLive(browser, base, timeline) {
   const failures = [];
   const page = await openLive(browser, base);
-  // The offline run's music position by part and FrameCount: a frame dropped live still counts.
-  const part = (scene) => scene.split('.')[0];
+  // The offline run's music position by scene and FrameCount: a frame dropped live still counts.
   const byCount = new Map();
-  let currentPart = '';
-  for (const line of timeline) {
-    if (line.event === 'begin') currentPart = part(line.scene);
-    if (line.event === 'frame') byCount.set(`${currentPart}:${line.frameCount}`, line);
-  }
+  for (const line of timeline)
+    if (line.event === 'frame') byCount.set(`${line.scene}:${line.frameCount}`, line);
   const samples = [];
   for (let i = 0; i <= 22; ++i) {
     samples.push(await liveSample(page));
@@ -167,15 +165,16 @@ async function testLive(browser, base, timeline) {
     if (s.status.heardSample > played + s.rate * 0.05)
       failures.push(`heard sample ${s.status.heardSample} is ahead of the ${played} played`);
     // The music position the show read at this pass is the one the offline run read at the
-    // same FrameCount, within a few frames (the live clock reads the player a little past the
-    // frame's start).
+    // same FrameCount, give or take the output's latency, by which a module's start is heard
+    // later than it is mixed.
     const fc = s.status.frameCount;
+    const lead = Math.ceil(s.leadFrames / SamplesPerFrame) + 2;
     let near = false;
-    for (let f = fc - 4; f <= fc + 4 && !near; ++f) {
-      const line = byCount.get(`${part(s.status.scene || 'opening.1')}:${f}`);
+    for (let f = fc - lead; f <= fc + 2 && !near; ++f) {
+      const line = byCount.get(`${s.status.scene}:${f}`);
       near = line && line.position === s.status.position && line.row === s.status.row;
     }
-    if (!near)
+    if (!near && s.status.scene !== '')
       failures.push(`at FrameCount ${fc} the music is at ${s.status.position}/${s.status.row}, not where the offline run is`);
   }
   const rows = new Set(samples.map((s) => `${s.status.position}/${s.status.row}`));
@@ -205,6 +204,7 @@ async function testLive(browser, base, timeline) {
   const going = await liveSample(page);
   if (going.status.showFrame <= still.status.showFrame) failures.push('P does not start the show again');
   await page.close();
+  console.log(`# the music leads the sound heard by ${(last.leadFrames / last.rate * 1000).toFixed(0)} ms at most`);
   check(`live: ${counted} frames (${frames} passes) and ${heardSeconds.toFixed(1)} s of music heard in ${audioSeconds.toFixed(1)} s of the audio clock, together; F1, F12, P`, failures);
 }
 

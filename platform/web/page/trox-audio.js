@@ -14,14 +14,16 @@ class TroxOutput extends AudioWorkletProcessor {
     this.underruns = 0;
     this.port.onmessage = (event) => {
       const message = event.data;
-      if (message.chunk) this.chunks.push(message.chunk);
-      if ('paused' in message) this.paused = message.paused;
       if (message.clear) {
+        // What was played of the old queue still counts for the clock.
+        if (this.played > 0) this.port.postMessage({ played: this.played, epoch: this.epoch, underruns: this.underruns });
         this.chunks = [];
         this.read = 0;
         this.played = 0;
         this.epoch = message.epoch;
       }
+      if (message.chunk) this.chunks.push(message.chunk);
+      if ('paused' in message) this.paused = message.paused;
     };
   }
 

@@ -105,42 +105,52 @@
       this.rate = context.sampleRate;
       this.reportFrames = 512;
       this.queued = 0;
-      this.played = 0;
+      this.played = 0; // of what is queued now
+      this.playedTotal = 0;
       this.epoch = 0;
       node.port.onmessage = (event) => this.report(event.data);
     }
     queue(stereo) {
       const chunk = new Float32Array(stereo.length);
       for (let i = 0; i < stereo.length; ++i) chunk[i] = stereo[i] / 32768;
-      this.node.port.postMessage({ chunk }, [chunk.buffer]);
+      // A drop travels with the first chunk after it, so the worklet never runs dry between.
+      this.node.port.postMessage({ chunk, clear: this.clearing, epoch: this.epoch }, [chunk.buffer]);
+      this.clearing = false;
       this.queued += stereo.length / 2;
     }
     ahead() { return this.queued - this.played; }
+    // How much music to keep queued: well over any pass or pause of a busy page while it is
+    // seen, a second in a tab in the background, where the browser runs the page less promptly.
+    target() { return document.hidden ? this.rate : 16384; }
     latencyFrames() {
       const seconds = (this.context.baseLatency || 0) + (this.context.outputLatency || 0);
       return Math.round(seconds * this.rate) + 128;
     }
-    pause(paused) { this.node.port.postMessage({ paused }); }
+    pause(paused) {
+      this.node.port.postMessage({ paused, clear: this.clearing, epoch: this.epoch });
+      this.clearing = false;
+    }
     clear() {
       this.epoch += 1;
-      this.node.port.postMessage({ clear: true, epoch: this.epoch });
+      this.clearing = true;
       this.queued = 0;
       this.played = 0;
     }
     report(message) {
       trox.underruns = message.underruns;
-      if (message.epoch !== this.epoch) return;
-      this.played += message.played;
+      const stale = message.epoch !== this.epoch;
+      if (!stale) this.played += message.played;
+      this.playedTotal += message.played;
       // The show's clock moves on and the queue is topped up, even in a tab in the background,
       // where the browser holds back animation frames and timers but not these messages.
-      if (module) module._trox_web_audio_played(message.played);
+      if (module) module._trox_web_audio_played(message.played, stale ? 1 : 0);
       wake();
     }
   }
 
   async function openAudio() {
     try {
-      const context = new AudioContext({ sampleRate: 44100, latencyHint: 'playback' });
+      const context = new AudioContext({ sampleRate: 44100, latencyHint: 'interactive' });
       await context.audioWorklet.addModule('trox-audio.js');
       const node = new AudioWorkletNode(context, 'trox-output', {
         numberOfInputs: 0, outputChannelCount: [2], processorOptions: { reportFrames: 512 },
