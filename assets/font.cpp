@@ -2,7 +2,7 @@
 #include "assets/font.h"
 
 #include "assets/byte_reader.h"
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "graphics/palette.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "assets/byte_reader.h"
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "base/run_error.h"
 #include "graphics/palette.h"
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "assets/byte_reader.h"
-#include "assets/data_files.h"
 #include "assets/pcx.h"
+#include "base/data_files.h"
 #include "base/run_error.h"
 #include "graphics/display.h"
 #include "graphics/palette.h"

@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
 #include "platform/capture/frame_image.h"
 #include "platform/capture/offline_backend.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/time_source.h"
 #include "sound/music.h"
 #include "support/s3m_builder.h"
 
@@ -24,6 +25,14 @@ void FillScreen() {
     for (uint32_t i = 0; i < PageBytes; ++i)
         Screen.Bytes[i] = static_cast<uint8_t>(i * 7);
 }
+
+// A clock on which a wait takes no time: each sleep moves it on by a whole display frame, so
+// that ending a frame costs what the window does, not the frame's 1/70 s.
+struct InstantTime final : TimeSource {
+    int64_t Nanoseconds = 0;
+    int64_t Now() override { return Nanoseconds; }
+    void Sleep(int64_t) override { Nanoseconds += 1'000'000'000 / DisplayRate + 1; }
+};
 
 // A busy eight-channel module: a note on every channel every row.
 std::vector<uint8_t> BusyModule() {
@@ -57,13 +66,17 @@ static void BM_ConvertFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertFrame);
 
-// Presenting one frame in a window: DAC conversion, texture upload, scaling (SDL's software
-// renderer on its offscreen video driver, so that it runs without a display).
+// Ending one frame in a window: DAC conversion, texture upload, scaling, the window's events
+// (SDL's software renderer on its offscreen video driver, so that it runs without a display),
+// on a clock that lets the frame's time pass at once.
 static void BM_PresentFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     std::string error;
-    auto backend = MakeSdlBackend(LiveOptions{}, error);
+    InstantTime time;
+    LiveOptions options;
+    options.Time = &time;
+    auto backend = MakeSdlBackend(options, error);
     if (!backend) {
         state.SkipWithError(error.c_str());
         return;
@@ -72,7 +85,7 @@ static void BM_PresentFrame(benchmark::State& state) {
     SetVideoMode(VideoMode::Vga320x200);
     FillScreen();
     for (auto _ : state)
-        Platform().Present(CurrentDisplayFrame());
+        Platform().EndFrame(CurrentDisplayFrame());
     SetVideoMode(VideoMode::Text);
     InstallPlatform(nullptr);
 }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "base/run_error.h"
 #include "bench/copy_page_ratio.h"
 #include "content/fonts/fonts.h"
@@ -85,7 +85,6 @@ class TimedBackend final : public PlatformBackend {
     void DisplayModeChanged(int width, int height) override {
         Inner->DisplayModeChanged(width, height);
     }
-    void Present(const DisplayFrame& frame) override { Inner->Present(frame); }
     void EndFrame(const DisplayFrame& frame) override {
         const char* id = CurrentSceneId();
         SceneCost& cost = Costs.Of(id[0] != '\0' ? id : "(between scenes)");

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "graphics/display.h"
 #include "graphics/surface.h"
 
 std::array<Rgb6, 64> FadeFrom{}, FadeTo{};

@@ -1,4 +1,4 @@
-// 3D objects: the object record, its element types and the .o3d object file.
+// 3D objects: the object record, loaded from its .o3d file and prepared for drawing.
 #pragma once
 
 #include <cstdint>
@@ -6,22 +6,7 @@
 #include <string>
 #include <vector>
 
-// A point or a vector of signed 16-bit components. Vertex positions are in scaled object units
-// (within 90 of the origin for the arithmetic to stay exact); normals lie within about -58..58;
-// environment coordinates are a rotated normal plus (160, 100).
-struct VertexRec {
-    int16_t X = 0;
-    int16_t Y = 0;
-    int16_t Z = 0;
-};
-
-// A triangle: three 0-based vertex indices. It faces the viewer when A, B, C run clockwise on
-// the screen (y downwards).
-struct FaceRec {
-    uint16_t A = 0;
-    uint16_t B = 0;
-    uint16_t C = 0;
-};
+#include "assets/object_file.h"
 
 // A loaded 3D object. Callers set FileName and Scale before LoadObject, then every frame the
 // angles and the centre before DrawObject.
@@ -43,34 +28,27 @@ struct Object3D {
     std::vector<VertexRec> EnvCoords; // rotated normals plus (160, 100, 0)
 };
 
-// Largest LastVertex and face count an object may have: each array fits one 64 KiB block.
-inline constexpr int MaxLastVertex = 10919;
-inline constexpr int MaxFaceCount = 10919;
-
 // The number of faces of a loaded object: IndexCount div 3.
 inline int FaceCount(const Object3D& obj) {
     return obj.IndexCount / 3;
 }
 
-// Fills LastVertex, IndexCount, Vertices and Faces from the bytes of an object file, scaling
-// every coordinate w to ((w * Scale) mod 65536, as signed) >> 8. Bytes past the end of the
-// data read as 0, so a file cut short loads with the missing words 0. A negative or oversized
-// count, or a face index above LastVertex, ends the show with run-time error 100 and a line
-// naming FileName; the record is then left unchanged.
+// Fills LastVertex, IndexCount, Vertices and Faces from the bytes of an object file as
+// ParseObjectFile reads them, at the record's Scale; errors name FileName, and the record is
+// then left unchanged.
 void ReadObjectBytes(Object3D& obj, std::span<const uint8_t> bytes);
-
-// Reads the data file FileName (looked up in the data directory) and fills the record as
-// ReadObjectBytes does. A missing file ends the show with run-time error 2, one that cannot be
-// opened with 5, a failed read with 100, before any array exists.
-void ReadObjectFile(Object3D& obj);
 
 // Loads an object for drawing from the bytes of an object file: reads it as ReadObjectBytes,
 // sets the three angles to 0, creates Rotated, Normals and EnvCoords, turns the vertices at
 // angle 0 and computes the vertex normals. The object tables must be built.
 void LoadObjectBytes(Object3D& obj, std::span<const uint8_t> bytes);
 
-// Loads the object file FileName for drawing, as LoadObjectBytes (errors as ReadObjectFile).
+// Loads the object file FileName (looked up in the data directory) for drawing, as
+// LoadObjectBytes; errors as ReadObjectFile.
 void LoadObject(Object3D& obj);
+
+// Sets FileName and Scale, then loads the object as LoadObject.
+void LoadObject(Object3D& obj, const std::string& fileName, uint16_t scale);
 
 // Releases the five arrays; the other fields keep their values and the record may be loaded
 // again.

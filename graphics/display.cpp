@@ -38,6 +38,11 @@ void SetVideoMode(VideoMode mode) {
     Platform().DisplayModeChanged(ModeWidth(mode), ModeHeight(mode));
 }
 
+void WaitRetrace() {
+    EndDisplayFrame(CurrentDisplayFrame());
+    ++FramesShown;
+}
+
 DisplayFrame CurrentDisplayFrame() {
     DisplayFrame frame;
     frame.Width = ModeWidth(CurrentVideoMode);

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/display_frame.h"
 
 enum class VideoMode : uint8_t {
     Text,        // the 80 x 25 console: nothing is drawn
@@ -23,6 +23,13 @@ extern std::array<uint8_t, VesaBytes> VesaMemory;
 // Display frames shown since the program started: the number of the frame being composed (the
 // show frame). Each WaitRetrace adds one.
 extern uint64_t FramesShown;
+
+// Ends the display frame: what is in the current mode's memory and the DAC goes to the display
+// as frame FramesShown, and the call returns at the start of the next display frame (70 per
+// second), with FrameCount advanced. Every frame of the show ends here: at the end of a scene's
+// pass, in a wait on FrameCount, and where a step of the show itself waits for the retrace (a
+// scroll timed by the display, the palette loaded at the retrace).
+void WaitRetrace();
 
 // Sets a video mode as the BIOS did: the new mode's display memory is cleared; the 320 x 200
 // mode also loads the default palette. The platform is told so that the window follows.

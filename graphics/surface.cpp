@@ -6,7 +6,6 @@
 
 #include "base/run_error.h"
 #include "graphics/display.h"
-#include "platform/platform.h"
 
 namespace {
 SurfaceBlock ScreenMemory{};
@@ -68,11 +67,6 @@ void CopyPageBlock(Surface source, Surface dest, uint16_t offset, uint16_t count
 
 void ClearPage(Surface target) {
     std::memset(target.Bytes, 0, PageBytes);
-}
-
-void WaitRetrace() {
-    EndDisplayFrame(CurrentDisplayFrame());
-    ++FramesShown;
 }
 
 void HLine(uint16_t x1, uint16_t x2, uint16_t y, uint8_t color, Surface target) {

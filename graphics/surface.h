@@ -49,9 +49,6 @@ void CopyPage(Surface source, Surface dest);
 void CopyPageBlock(Surface source, Surface dest, uint16_t offset, uint16_t count);
 // Sets all 64000 bytes of Target to 0.
 void ClearPage(Surface target);
-// Ends the current frame: the frame shown so far goes to the display, and the call returns at
-// the start of the next display frame (70 per second), with FrameCount advanced.
-void WaitRetrace();
 // Draws row Y from the smaller to the larger of X1 and X2, both ends included.
 void HLine(uint16_t x1, uint16_t x2, uint16_t y, uint8_t color, Surface target);
 // Draws column X from Y1 to Y2, both ends included; nothing if Y1 > Y2.

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/headless_backend.h"
+
 namespace {
 std::atomic<FrameCallback> Callback{nullptr};
 std::atomic<KeyCallback> KeyHandler{nullptr};
@@ -18,49 +20,14 @@ extern "C" void OnInterruptSignal(int signal) {
     PendingSignal = signal;
 }
 
-// No window, no audio device: every frame passes at once, and the audio of one frame is
-// taken and dropped so that the music advances with the frames.
-struct HeadlessBackend final : PlatformBackend {
-    AudioSource* Source = nullptr;
-    int Rate = 44100;
-    uint64_t Heard = 0;
-    uint64_t Start = 0; // frames that had passed at StartAudio
-    uint64_t Frames = 0;
-
-    void DisplayModeChanged(int, int) override {}
-    void Present(const DisplayFrame&) override {}
-    void EndFrame(const DisplayFrame&) override {
-        ++Frames;
-        const uint64_t target = (Start + Frames) * static_cast<uint64_t>(Rate) / 70;
-        if (Source != nullptr && target > Heard) {
-            std::vector<int16_t> scratch(2 * (target - Heard));
-            Source->Mix(scratch.data(), target - Heard);
-        }
-        Heard = target;
-        RunFrameCallback();
-    }
-    void Delay(int) override {}
-    std::optional<AudioFormat> OpenAudio(const AudioFormat&) override { return std::nullopt; }
-    void StartAudio(AudioSource* source, int rate, uint64_t framesPassed) override {
-        Source = source;
-        Rate = rate;
-        Start = framesPassed;
-        Frames = 0;
-        Heard = Start * static_cast<uint64_t>(Rate) / 70;
-    }
-    void CloseAudio() override { Source = nullptr; }
-    uint64_t HeardSample() override { return Heard; }
-    bool AudioHeard() override { return false; }
-};
-
 std::unique_ptr<PlatformBackend>& Installed() {
-    static std::unique_ptr<PlatformBackend> backend = std::make_unique<HeadlessBackend>();
+    static std::unique_ptr<PlatformBackend> backend = MakeHeadlessBackend();
     return backend;
 }
 } // namespace
 
 void InstallPlatform(std::unique_ptr<PlatformBackend> backend) {
-    Installed() = backend ? std::move(backend) : std::make_unique<HeadlessBackend>();
+    Installed() = backend ? std::move(backend) : MakeHeadlessBackend();
 }
 
 PlatformBackend& Platform() {

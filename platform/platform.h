@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/display_frame.h"
+
 // Where the audio comes from: fills Frames stereo frames of signed 16-bit samples. Called from
 // the audio thread in the live backend, from the frame clock offline.
 struct AudioSource {
@@ -28,15 +30,14 @@ struct AudioFormat {
     friend bool operator==(const AudioFormat&, const AudioFormat&) = default;
 };
 
-// One picture for the display: palette indices shown through a 256-colour DAC. The show hands
-// the platform one of these at every frame; the platform keeps nothing of the show's.
-struct DisplayFrame {
-    int Width = 0; // 320 x 200 or 640 x 480; 0 x 0 in text mode (no picture)
-    int Height = 0;
-    const uint8_t* Pixels = nullptr; // Width x Height palette indices, rows top down
-    const uint8_t* Dac = nullptr;    // 256 colours of (red, green, blue), each 0..63
-    uint64_t Number = 0;             // the show frame: how many frames were shown before it
-};
+// Display frames a second: the 70 Hz of the 320 x 200 and 640 x 480 modes the show was timed by.
+// Every frame takes 1/DisplayRate s of the music.
+inline constexpr int DisplayRate = 70;
+
+// The sample of a source at Rate Hz at which display frame Frame begins (frame 0 at sample 0).
+inline uint64_t FrameStartSample(uint64_t frame, int rate) {
+    return frame * static_cast<uint64_t>(rate) / DisplayRate;
+}
 
 // What the show says about itself for a viewer (the window's overlay), handed over once a
 // pass: the platform keeps a copy and never reads the show's own state.
@@ -62,8 +63,6 @@ struct PlatformBackend {
     // The display mode changed to Width x Height; the window follows (0 x 0, text mode, hides
     // the picture).
     virtual void DisplayModeChanged(int width, int height) = 0;
-    // Shows Frame now.
-    virtual void Present(const DisplayFrame& frame) = 0;
     // Ends a frame: presents Frame, waits for the next display frame, calls the frame callback
     // for each frame that passed, and takes input (keys go to the key callback).
     virtual void EndFrame(const DisplayFrame& frame) = 0;
@@ -76,7 +75,7 @@ struct PlatformBackend {
     // Starts taking audio from Source at Rate (nullptr stops). Without an open output the
     // audio is taken at the frame clock's pace and dropped, so the music still advances.
     // FramesPassed counts the display frames that passed since Source started (a hand-over
-    // from another backend): the audio goes on from sample FramesPassed x Rate / 70.
+    // from another backend): the audio goes on from FrameStartSample(FramesPassed, Rate).
     virtual void StartAudio(AudioSource* source, int rate, uint64_t framesPassed = 0) = 0;
     virtual void CloseAudio() = 0;
     // The number of the sample being heard now, counted from StartAudio, at its rate.
@@ -90,6 +89,10 @@ struct PlatformBackend {
     // standard error, when that fails. A backend destroyed without it leaves no partial output
     // it can remove.
     virtual bool CompleteOutputs() { return true; }
+
+    // The show has come to the place a seek asked for: from this frame on it is shown. Only a
+    // seeking backend does anything here (it hands over to the backend it stands in for).
+    virtual void FinishSeek() {}
 };
 
 // The callback the frame clock calls once per display frame (nullptr for none).

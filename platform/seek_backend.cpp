@@ -1,14 +1,14 @@
 // The seeking backend.
 #include "platform/seek_backend.h"
 
-#include <vector>
+#include "platform/frame_paced_audio.h"
 
 namespace {
 class SeekingBackend final : public PlatformBackend {
   public:
     explicit SeekingBackend(std::unique_ptr<PlatformBackend> real) : Real(std::move(real)) {}
 
-    void Finish() {
+    void FinishSeek() override {
         if (!Seeking) return;
         Seeking = false;
         Real->DisplayModeChanged(ModeWidth, ModeHeight);
@@ -20,9 +20,6 @@ class SeekingBackend final : public PlatformBackend {
         ModeHeight = height;
         if (!Seeking) Real->DisplayModeChanged(width, height);
     }
-    void Present(const DisplayFrame& frame) override {
-        if (!Seeking) Real->Present(frame);
-    }
     void EndFrame(const DisplayFrame& frame) override {
         if (!Seeking) {
             Real->EndFrame(frame);
@@ -30,12 +27,7 @@ class SeekingBackend final : public PlatformBackend {
         }
         CheckInterruptSignals();
         ++Frames;
-        const uint64_t due = Due();
-        if (Source != nullptr && due > Heard) {
-            Scratch.resize(2 * (due - Heard));
-            Source->Mix(Scratch.data(), due - Heard);
-        }
-        Heard = due;
+        Audio.Advance();
         RunFrameCallback();
     }
     void Delay(int milliseconds) override {
@@ -53,29 +45,28 @@ class SeekingBackend final : public PlatformBackend {
         Rate = rate > 0 ? rate : 44100;
         StartFrames = framesPassed;
         Frames = 0;
-        Heard = Due();
+        Audio.Start(source, rate, framesPassed);
     }
     void CloseAudio() override {
         Source = nullptr;
+        Audio.Stop();
         Real->CloseAudio();
     }
-    uint64_t HeardSample() override { return Seeking ? Heard : Real->HeardSample(); }
+    uint64_t HeardSample() override { return Seeking ? Audio.Heard() : Real->HeardSample(); }
     // The music is heard from the hand-over on when the real backend hears it.
     bool AudioHeard() override { return Real->AudioHeard(); }
     bool CompleteOutputs() override { return Real->CompleteOutputs(); }
 
   private:
-    uint64_t Due() const { return (StartFrames + Frames) * static_cast<uint64_t>(Rate) / 70; }
-
     std::unique_ptr<PlatformBackend> Real;
     bool Seeking = true;
     int ModeWidth = 0, ModeHeight = 0; // the last mode set, for the hand-over
+    FramePacedAudio Audio;
+    // The source and the frames it has run for, to start it on Real at the hand-over.
     AudioSource* Source = nullptr;
     int Rate = 44100;
     uint64_t StartFrames = 0; // frames that had passed when the source started
     uint64_t Frames = 0;      // frames since then
-    uint64_t Heard = 0;
-    std::vector<int16_t> Scratch;
 };
 } // namespace
 
@@ -84,5 +75,5 @@ std::unique_ptr<PlatformBackend> MakeSeekingBackend(std::unique_ptr<PlatformBack
 }
 
 void FinishSeek() {
-    if (auto* seeking = dynamic_cast<SeekingBackend*>(&Platform())) seeking->Finish();
+    Platform().FinishSeek();
 }

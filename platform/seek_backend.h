@@ -7,9 +7,9 @@
 #include "platform/platform.h"
 
 // Wraps Real: until FinishSeek, frames are not shown, every frame passes at once, the audio is
-// mixed 1/70 s a frame and dropped and the frame callback is called, as the real backend would
-// pace it; the audio output is opened on Real (so its choices stand) but not started. From
-// FinishSeek on every call goes to Real, the audio going on from the frames that passed.
+// mixed 1/70 s a frame (FramePacedAudio) and dropped and the frame callback is called, as the real
+// backend would pace it; the audio output is opened on Real (so its choices stand) but not started.
+// From FinishSeek on every call goes to Real, the audio going on from the frames that passed.
 std::unique_ptr<PlatformBackend> MakeSeekingBackend(std::unique_ptr<PlatformBackend> real);
 
 // Hands the installed backend over to its real one if it is seeking; nothing otherwise.

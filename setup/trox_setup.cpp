@@ -10,7 +10,7 @@
 #include <iostream>
 #include <string>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "platform/sdl/sdl_backend.h"
 #include "setup/setup_choices.h"
 #include "setup/setup_menu.h"

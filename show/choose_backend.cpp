@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "base/run_error.h"
 #include "platform/capture/video_backend.h"
 #include "sound/module_player.h"
@@ -21,7 +21,7 @@ uint64_t EstimateShowFrames() {
         } catch (const RunError&) {
         }
     }
-    return static_cast<uint64_t>(seconds * 70);
+    return static_cast<uint64_t>(seconds * DisplayRate);
 }
 } // namespace
 

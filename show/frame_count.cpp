@@ -1,8 +1,18 @@
 // The frame counter.
 #include "show/frame_count.h"
 
+#include "platform/platform.h"
+
 std::atomic<uint32_t> FrameCount{0};
 
 void CountFrame() {
     FrameCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+void StartFrameCount() {
+    SetFrameCallback(CountFrame);
+}
+
+void StopFrameCount() {
+    SetFrameCallback(nullptr);
 }

@@ -11,3 +11,7 @@ extern std::atomic<uint32_t> FrameCount;
 
 // Called once per display frame by the frame clock: adds 1 to FrameCount (wrapping at 2^32).
 void CountFrame();
+// The show's 70 Hz tick: from StartFrameCount on, the platform calls CountFrame once per display
+// frame that passes, as the retrace interrupt did; StopFrameCount ends that.
+void StartFrameCount();
+void StopFrameCount();

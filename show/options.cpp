@@ -1,56 +1,16 @@
-// Parsing the command line.
+// The command line: every option declared once, in one table, from which the parser and the
+// --help text are made.
 #include "show/options.h"
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
+
+#include "show/programme.h"
 
 namespace {
-enum Option {
-    OptData = 256,
-    OptFullscreen,
-    OptOffline,
-    OptFrames,
-    OptEvery,
-    OptRange,
-    OptRaw,
-    OptWav,
-    OptMaxFrames,
-    OptTimeline,
-    OptTimelineFrames,
-    OptEscAt,
-    OptScene,
-    OptUntil,
-    OptVideo,
-    OptVideoSize,
-    OptScreenshotDir,
-    OptHelp,
-    OptVersion,
-};
-
-const option LongOptions[] = {
-    {"data", required_argument, nullptr, OptData},
-    {"fullscreen", no_argument, nullptr, OptFullscreen},
-    {"offline", no_argument, nullptr, OptOffline},
-    {"frames", required_argument, nullptr, OptFrames},
-    {"every", required_argument, nullptr, OptEvery},
-    {"range", required_argument, nullptr, OptRange},
-    {"raw", no_argument, nullptr, OptRaw},
-    {"wav", required_argument, nullptr, OptWav},
-    {"max-frames", required_argument, nullptr, OptMaxFrames},
-    {"timeline", required_argument, nullptr, OptTimeline},
-    {"timeline-frames", no_argument, nullptr, OptTimelineFrames},
-    {"esc-at", required_argument, nullptr, OptEscAt},
-    {"scene", required_argument, nullptr, OptScene},
-    {"until", required_argument, nullptr, OptUntil},
-    {"video", required_argument, nullptr, OptVideo},
-    {"video-size", required_argument, nullptr, OptVideoSize},
-    {"screenshot-dir", required_argument, nullptr, OptScreenshotDir},
-    {"help", no_argument, nullptr, OptHelp},
-    {"version", no_argument, nullptr, OptVersion},
-    {nullptr, 0, nullptr, 0},
-};
-
 bool ParseCount(const char* text, uint64_t& value) {
     const char* end = text + std::char_traits<char>::length(text);
     const auto result = std::from_chars(text, end, value);
@@ -70,19 +30,6 @@ bool ParseCountList(const std::string& text, std::vector<uint64_t>& values) {
     }
 }
 
-// The long name of option Code, for messages.
-std::string OptionName(int code) {
-    for (const option& o : LongOptions)
-        if (o.name != nullptr && o.val == code) return std::string("--") + o.name;
-    return "an option";
-}
-
-// The options that name a file or folder must not name nothing.
-bool TakesPath(int code) {
-    return code == OptData || code == OptFrames || code == OptWav || code == OptTimeline ||
-           code == OptVideo || code == OptScreenshotDir;
-}
-
 // A video size WxH: even sides (the video codecs halve the colour planes) from 64x48 up.
 bool ParseVideoSize(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
@@ -94,6 +41,178 @@ bool ParseVideoSize(const std::string& text, int& width, int& height) {
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
+}
+
+// Takes an option's value (nullptr for an option without one) into Options; false with Error
+// set when the value is not one the option takes.
+using OptionHandler = bool (*)(TroxOptions& options, const char* value, std::string& error);
+
+struct OptionEntry {
+    const char* Name;  // the long name, without "--"
+    char Short;        // a one-letter name as well, or 0
+    const char* Value; // what the value is called in the help ("DIR"); nullptr: no value
+    bool Path;         // the value names a file or folder, so it cannot be empty
+    const char* Help;  // what it does; '\n' starts another line
+    OptionHandler Handle;
+};
+
+// Every option of the show, in the order --help lists them.
+constexpr OptionEntry OptionTable[] = {
+    {"data", 0, "DIR", true, "read trox.cfg and the data files from DIR (default: .)",
+     [](TroxOptions& o, const char* value, std::string&) {
+         o.DataDir = value;
+         return true;
+     }},
+    {"fullscreen", 0, nullptr, false, "start full screen (Alt+Enter toggles)",
+     [](TroxOptions& o, const char*, std::string&) {
+         o.Live.Fullscreen = true;
+         return true;
+     }},
+    {"offline", 0, nullptr, false,
+     "no window and no audio device; the music advances exactly\n"
+     "1/70 s per frame, so runs repeat bit for bit",
+     [](TroxOptions& o, const char*, std::string&) {
+         o.RunOffline = true;
+         return true;
+     }},
+    {"frames", 0, "DIR", true, "write frames as PNG into DIR (implies --offline)",
+     [](TroxOptions& o, const char* value, std::string&) {
+         o.RunOffline = true;
+         o.Offline.FramesDir = value;
+         return true;
+     }},
+    {"every", 0, "N", false, "write every Nth frame (default 1)",
+     [](TroxOptions& o, const char* value, std::string& error) {
+         if (ParseCount(value, o.Offline.Every) && o.Offline.Every != 0) return true;
+         error = std::string("--every takes a whole number from 1: ") + value;
+         return false;
+     }},
+    {"range", 0, "A-B", false, "write frames A to B only",
+     [](TroxOptions& o, const char* value, std::string& error) {
+         const std::string range = value;
+         const size_t dash = range.find('-');
+         uint64_t first = 0, last = 0;
+         if (dash == std::string::npos || !ParseCount(range.substr(0, dash).c_str(), first) ||
+             !ParseCount(range.substr(dash + 1).c_str(), last) || last < first) {
+             error = "--range takes FIRST-LAST frame numbers: " + range;
+             return false;
+         }
+         o.Offline.FirstFrame = first;
+         o.Offline.LastFrame = last;
+         return true;
+     }},
+    {"raw", 0, nullptr, false, "write frames at 320x200 / 640x480 instead of 640x480 at 4:3",
+     [](TroxOptions& o, const char*, std::string&) {
+         o.Offline.Raw = true;
+         return true;
+     }},
+    {"wav", 0, "FILE", true, "write the audio as a WAV file (implies --offline)",
+     [](TroxOptions& o, const char* value, std::string&) {
+         o.RunOffline = true;
+         o.Offline.WavPath = value;
+         return true;
+     }},
+    {"max-frames", 0, "N", false, "end the show after N frames",
+     [](TroxOptions& o, const char* value, std::string& error) {
+         uint64_t frames = 0;
+         if (!ParseCount(value, frames) || frames == 0) {
+             error = std::string("--max-frames takes a whole number from 1: ") + value;
+             return false;
+         }
+         o.Offline.MaxFrames = frames;
+         o.Live.MaxFrames = frames;
+         o.Video.MaxFrames = frames;
+         return true;
+     }},
+    {"scene", 0, "ID", false,
+     "start the show at scene ID: the show runs unseen and exact\n"
+     "from its start, and is shown and heard from that scene on",
+     [](TroxOptions& o, const char* value, std::string&) {
+         o.StartScene = value;
+         return true;
+     }},
+    {"until", 0, "ID", false, "end the show after scene ID",
+     [](TroxOptions& o, const char* value, std::string&) {
+         o.UntilScene = value;
+         return true;
+     }},
+    {"video", 0, "FILE", true,
+     "render the show into a video file through ffmpeg (no window):\n"
+     ".mp4 (H.264, AAC), .webm (VP9, Opus) or .mkv (lossless)",
+     [](TroxOptions& o, const char* value, std::string& error) {
+         o.RunVideo = true;
+         o.Video.Path = value;
+         if (VideoFormatFor(o.Video.Path)) return true;
+         error = std::string("--video writes .mp4, .webm or .mkv files: ") + value;
+         return false;
+     }},
+    {"video-size", 0, "WxH", false, "the video's size (default 960x720; the picture keeps 4:3)",
+     [](TroxOptions& o, const char* value, std::string& error) {
+         o.VideoSizeGiven = true;
+         if (ParseVideoSize(value, o.Video.Width, o.Video.Height)) return true;
+         error = std::string("--video-size takes WIDTHxHEIGHT, even numbers from 64x48 "
+                             "to 7680x5760 (such as 1440x1080): ") +
+                 value;
+         return false;
+     }},
+    {"screenshot-dir", 0, "DIR", true,
+     "where F12 in the window writes PNG screenshots\n"
+     "(default: the current directory)",
+     [](TroxOptions& o, const char* value, std::string&) {
+         o.Live.ScreenshotDir = value;
+         o.ScreenshotDirGiven = true;
+         return true;
+     }},
+    {"timeline", 0, "FILE", true,
+     "write a line per scene begin, end and mark into FILE:\n"
+     "show frame, FrameCount, position, row, event, scene id\n"
+     "and a mark's name",
+     [](TroxOptions& o, const char* value, std::string&) {
+         o.TimelinePath = value;
+         return true;
+     }},
+    {"timeline-frames", 0, nullptr, false, "add a line per pass to the timeline (event \"frame\")",
+     [](TroxOptions& o, const char*, std::string&) {
+         o.TimelineFrames = true;
+         return true;
+     }},
+    {"esc-at", 0, "F1,F2", false,
+     "press Esc at these show frames, as a hand would (it reaches\n"
+     "the show only with /B)",
+     [](TroxOptions& o, const char* value, std::string& error) {
+         if (ParseCountList(value, o.EscAt)) return true;
+         error = std::string("--esc-at takes show frame numbers separated by commas: ") + value;
+         return false;
+     }},
+    {"help", 'h', nullptr, false, "show this text",
+     [](TroxOptions& o, const char*, std::string&) {
+         o.Help = true;
+         return true;
+     }},
+    {"version", 0, nullptr, false, "show the version",
+     [](TroxOptions& o, const char*, std::string&) {
+         o.Version = true;
+         return true;
+     }},
+};
+
+// getopt_long's codes: 1 for an argument that is not an option, ':' for a missing value, '?'
+// for an unknown option; the table's options from here on, in its order.
+constexpr int FirstOptionCode = 256;
+
+const OptionEntry* EntryFor(int code) {
+    for (const OptionEntry& entry : OptionTable) {
+        const int index = static_cast<int>(&entry - OptionTable);
+        if (code == FirstOptionCode + index || (entry.Short != 0 && code == entry.Short))
+            return &entry;
+    }
+    return nullptr;
+}
+
+// The long name of option Code, for messages.
+std::string OptionName(int code) {
+    const OptionEntry* entry = EntryFor(code);
+    return entry != nullptr ? std::string("--") + entry->Name : "an option";
 }
 
 // What only makes sense with another option, checked once every option is read.
@@ -122,169 +241,99 @@ bool CheckCombinations(const TroxOptions& options, std::string& error) {
     }
     return true;
 }
+
+// Appends Words to Text as lines of at most Width characters, each begun with Indent.
+void AppendWrapped(std::string& text, std::string_view words, std::string_view indent,
+                   size_t width) {
+    std::string line(indent);
+    size_t start = 0;
+    while (start < words.size()) {
+        size_t end = words.find(' ', start);
+        if (end == std::string_view::npos) end = words.size();
+        const std::string_view word = words.substr(start, end - start);
+        if (line.size() > indent.size() && line.size() + 1 + word.size() > width) {
+            text += line + '\n';
+            line = indent;
+        }
+        if (line.size() > indent.size()) line += ' ';
+        line += word;
+        start = end + 1;
+    }
+    if (line.size() > indent.size()) text += line + '\n';
+}
 } // namespace
 
 bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& error) {
+    std::vector<option> longOptions;
+    // "-": other arguments come back in their place; ":": a missing value is told apart.
+    std::string shortOptions = "-:";
+    for (const OptionEntry& entry : OptionTable) {
+        const int code = FirstOptionCode + static_cast<int>(longOptions.size());
+        longOptions.push_back(
+            {entry.Name, entry.Value != nullptr ? required_argument : no_argument, nullptr, code});
+        if (entry.Short != 0) shortOptions += entry.Short;
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+
     optind = 0; // restart getopt (GNU: also re-reads its settings)
     opterr = 0;
     int code = 0;
-    // "-": other arguments come back in their place; ":": a missing value is told apart.
-    while ((code = getopt_long(argc, argv, "-:h", LongOptions, nullptr)) != -1) {
-        const char* arg = optarg;
-        if (TakesPath(code) && *arg == 0) {
-            error = OptionName(code) + " needs a path, not an empty one";
-            return false;
-        }
-        switch (code) {
-        case 1: // a non-option argument, in its place
-            if (!options.HasFirstParameter) options.FirstParameter = arg;
+    while ((code = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) !=
+           -1) {
+        if (code == 1) { // a non-option argument, in its place
+            if (!options.HasFirstParameter) options.FirstParameter = optarg;
             options.HasFirstParameter = true;
-            break;
-        case OptData:
-            options.DataDir = arg;
-            break;
-        case OptFullscreen:
-            options.Live.Fullscreen = true;
-            break;
-        case OptOffline:
-            options.RunOffline = true;
-            break;
-        case OptFrames:
-            options.RunOffline = true;
-            options.Offline.FramesDir = arg;
-            break;
-        case OptEvery:
-            if (!ParseCount(arg, options.Offline.Every) || options.Offline.Every == 0) {
-                error = std::string("--every takes a whole number from 1: ") + arg;
-                return false;
-            }
-            break;
-        case OptRange: {
-            const std::string range = arg;
-            const size_t dash = range.find('-');
-            uint64_t first = 0, last = 0;
-            if (dash == std::string::npos || !ParseCount(range.substr(0, dash).c_str(), first) ||
-                !ParseCount(range.substr(dash + 1).c_str(), last) || last < first) {
-                error = "--range takes FIRST-LAST frame numbers: " + range;
-                return false;
-            }
-            options.Offline.FirstFrame = first;
-            options.Offline.LastFrame = last;
-            break;
+            continue;
         }
-        case OptRaw:
-            options.Offline.Raw = true;
-            break;
-        case OptWav:
-            options.RunOffline = true;
-            options.Offline.WavPath = arg;
-            break;
-        case OptMaxFrames: {
-            uint64_t frames = 0;
-            if (!ParseCount(arg, frames) || frames == 0) {
-                error = std::string("--max-frames takes a whole number from 1: ") + arg;
-                return false;
-            }
-            options.Offline.MaxFrames = frames;
-            options.Live.MaxFrames = frames;
-            options.Video.MaxFrames = frames;
-            break;
-        }
-        case OptTimeline:
-            options.TimelinePath = arg;
-            break;
-        case OptTimelineFrames:
-            options.TimelineFrames = true;
-            break;
-        case OptEscAt:
-            if (!ParseCountList(arg, options.EscAt)) {
-                error =
-                    std::string("--esc-at takes show frame numbers separated by commas: ") + arg;
-                return false;
-            }
-            break;
-        case OptScene:
-            options.StartScene = arg;
-            break;
-        case OptUntil:
-            options.UntilScene = arg;
-            break;
-        case OptVideo:
-            options.RunVideo = true;
-            options.Video.Path = arg;
-            if (!VideoFormatFor(options.Video.Path)) {
-                error = std::string("--video writes .mp4, .webm or .mkv files: ") + arg;
-                return false;
-            }
-            break;
-        case OptVideoSize:
-            options.VideoSizeGiven = true;
-            if (!ParseVideoSize(arg, options.Video.Width, options.Video.Height)) {
-                error = std::string("--video-size takes WIDTHxHEIGHT, even numbers from 64x48 "
-                                    "to 7680x5760 (such as 1440x1080): ") +
-                        arg;
-                return false;
-            }
-            break;
-        case OptScreenshotDir:
-            options.Live.ScreenshotDir = arg;
-            options.ScreenshotDirGiven = true;
-            break;
-        case 'h':
-        case OptHelp:
-            options.Help = true;
-            break;
-        case OptVersion:
-            options.Version = true;
-            break;
-        case ':':
+        if (code == ':') {
             error = OptionName(optopt) + " needs a value";
             return false;
-        default:
+        }
+        const OptionEntry* entry = EntryFor(code);
+        if (entry == nullptr) {
             error = std::string("unknown option: ") +
                     (optind > 0 && optind <= argc ? argv[optind - 1] : "?");
             return false;
         }
+        if (entry->Path && *optarg == 0) {
+            error = OptionName(code) + " needs a path, not an empty one";
+            return false;
+        }
+        if (!entry->Handle(options, optarg, error)) return false;
     }
     return CheckCombinations(options, error);
 }
 
 std::string UsageText() {
-    return "usage: trox [/B] [options]\n"
-           "\n"
-           "Plays TROX. With /B as the first parameter, Esc ends the current scene.\n"
-           "The sound settings come from trox.cfg in the data folder; trox-setup writes it.\n"
-           "\n"
-           "  --data DIR        read trox.cfg and the data files from DIR (default: .)\n"
-           "  --fullscreen      start full screen (Alt+Enter toggles)\n"
-           "  --offline         no window and no audio device; the music advances exactly\n"
-           "                    1/70 s per frame, so runs repeat bit for bit\n"
-           "  --frames DIR      write frames as PNG into DIR (implies --offline)\n"
-           "  --every N         write every Nth frame (default 1)\n"
-           "  --range A-B       write frames A to B only\n"
-           "  --raw             write frames at 320x200 / 640x480 instead of 640x480 at 4:3\n"
-           "  --wav FILE        write the audio as a WAV file (implies --offline)\n"
-           "  --max-frames N    end the show after N frames\n"
-           "  --scene ID        start the show at scene ID: the show runs unseen and exact\n"
-           "                    from its start, and is shown and heard from that scene on\n"
-           "  --until ID        end the show after scene ID\n"
-           "                    (scene ids: opening.1 .. opening.8, main.1 .. main.8,\n"
-           "                    closing.credits, closing.fades, closing.title)\n"
-           "  --video FILE      render the show into a video file through ffmpeg (no window):\n"
-           "                    .mp4 (H.264, AAC), .webm (VP9, Opus) or .mkv (lossless)\n"
-           "  --video-size WxH  the video's size (default 960x720; the picture keeps 4:3)\n"
-           "  --screenshot-dir DIR  where F12 in the window writes PNG screenshots\n"
-           "                    (default: the current directory)\n"
-           "  --timeline FILE   write a line per scene begin, end and mark into FILE:\n"
-           "                    show frame, FrameCount, position, row, event, scene id\n"
-           "                    and a mark's name\n"
-           "  --timeline-frames add a line per pass to the timeline (event \"frame\")\n"
-           "  --esc-at F1,F2    press Esc at these show frames, as a hand would (it reaches\n"
-           "                    the show only with /B)\n"
-           "  -h, --help        show this text\n"
-           "  --version         show the version\n"
-           "\n"
-           "In the window: F1 shows or hides the overlay (scene, music, frame times),\n"
-           "P or Pause pauses and resumes, F12 writes a screenshot, Alt+Enter toggles\n"
-           "full screen. These keys never reach the show.\n";
+    // The option's names take the first column, its help the second, from this column on.
+    constexpr size_t HelpColumn = 20;
+    std::string text = "usage: trox [/B] [options]\n"
+                       "\n"
+                       "Plays TROX. With /B as the first parameter, Esc ends the current scene.\n"
+                       "The sound settings come from trox.cfg in the data folder; trox-setup "
+                       "writes it.\n"
+                       "\n";
+    for (const OptionEntry& entry : OptionTable) {
+        std::string names = "  ";
+        if (entry.Short != 0) names += std::string("-") + entry.Short + ", ";
+        names += std::string("--") + entry.Name;
+        if (entry.Value != nullptr) names += std::string(" ") + entry.Value;
+        names += names.size() < HelpColumn ? std::string(HelpColumn - names.size(), ' ') : "  ";
+        const std::string_view help = entry.Help;
+        size_t start = 0;
+        while (start <= help.size()) {
+            const size_t end = std::min(help.find('\n', start), help.size());
+            text += (start == 0 ? names : std::string(HelpColumn, ' '));
+            text += help.substr(start, end - start);
+            text += '\n';
+            start = end + 1;
+        }
+    }
+    text += "\nThe scenes, for --scene and --until:\n";
+    AppendWrapped(text, ProgrammeList(), "  ", 78);
+    text += "\n"
+            "In the window: F1 shows or hides the overlay (scene, music, frame times),\n"
+            "P or Pause pauses and resumes, F12 writes a screenshot, Alt+Enter toggles\n"
+            "full screen. These keys never reach the show.\n";
+    return text;
 }

@@ -18,7 +18,7 @@
 namespace {
 const char* SceneId = "";
 const char* SceneTitle = "";
-// FramesShown when the current pass began: a pass that already ended a frame has moved it on.
+// FramesShown when the current pass began.
 uint64_t PassStart = 0;
 std::set<std::string, std::less<>> MarksMade; // the running scene's marks so far
 int StartIndex = -1;                          // the first scene shown; -1: from the start
@@ -50,7 +50,7 @@ void PublishStatus() {
 // The place of the running scene; scenes not in the programme count as past its end.
 int RunningIndex() {
     const int index = ProgrammeIndex(SceneId);
-    return index >= 0 ? index : static_cast<int>(Programme.size());
+    return index >= 0 ? index : static_cast<int>(Programme().size());
 }
 } // namespace
 
@@ -75,6 +75,10 @@ void EndScene() {
 
 void EndPass() {
     PublishStatus();
+    // When a pass ends its frame: a pass lasts one display frame at least. Where its own steps
+    // ended frames already (waiting for the retrace, loading the palette at the retrace, or
+    // waiting on FrameCount), those were its frames and it ends none more; otherwise its frame
+    // ends here.
     if (FramesShown == PassStart) WaitRetrace();
     PassStart = FramesShown;
     if (TimelineWantsPasses()) WriteTimeline("frame", SceneId);

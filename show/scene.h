@@ -5,6 +5,7 @@
 // scene --until names.
 #pragma once
 
+#include <span>
 #include <string>
 
 void BeginScene(const char* id, const char* title);
@@ -18,8 +19,37 @@ void RunScene(const char* id, const char* title, void (*scene)(Locals&), Locals&
     EndScene();
 }
 
-// Ends a pass: one display frame, unless the pass already ended one (at its WaitRetrace or in
-// a wait on FrameCount). Every pass of every scene ends here.
+// One scene of a part, as the part's table of scenes lists it: its id ("main.5"), what it
+// shows, the function that runs it over the part's shared locals, and the test that says
+// whether it runs at all when its turn comes (nullptr: it always runs).
+template <typename Locals> struct SceneEntry {
+    const char* Id;
+    const char* Title;
+    void (*Run)(Locals&);
+    bool (*Runs)() = nullptr;
+};
+
+// Runs a part's scenes in the order of its table, each as RunScene, but those whose test says
+// no.
+template <typename Locals>
+void RunScenes(std::span<const SceneEntry<Locals>> scenes, Locals& locals) {
+    for (const SceneEntry<Locals>& scene : scenes)
+        if (scene.Runs == nullptr || scene.Runs())
+            RunScene(scene.Id, scene.Title, scene.Run, locals);
+}
+
+// Runs a part: SetUp over fresh locals, the part's scenes in order, then CleanUp.
+template <typename Locals>
+void RunPart(void (*setUp)(Locals&), std::span<const SceneEntry<Locals>> scenes,
+             void (*cleanUp)(Locals&)) {
+    Locals locals;
+    setUp(locals);
+    RunScenes(scenes, locals);
+    cleanUp(locals);
+}
+
+// Ends a pass of a scene; every pass of every scene ends here, and with it its display frame
+// (the rule is at its definition).
 void EndPass();
 // One step of a wait on FrameCount: consumes a display frame instead of spinning.
 void WaitFrame();

@@ -1,4 +1,4 @@
-// The show's shared state and its reset.
+// The show's reset.
 #include "show/show_state.h"
 
 #include "base/random.h"
@@ -8,10 +8,6 @@
 #include "show/keyboard.h"
 #include "show/scene.h"
 #include "sound/music.h"
-
-uint16_t SyncValue = 0;
-Object3D TroxObject, TabletObject, KnotObject;
-double ShutterLevel = 0.0;
 
 void ResetShow() {
     FrameCount = 0;
@@ -23,10 +19,5 @@ void ResetShow() {
     ShadingMode = 0;
     FaceFraction = 1.0;
     SkipLastFace = false;
-    ShutterLevel = 0.0;
-    SyncValue = 0;
-    TroxObject = Object3D{};
-    TabletObject = Object3D{};
-    KnotObject = Object3D{};
     ResetScore();
 }

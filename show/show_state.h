@@ -1,19 +1,8 @@
-// What the parts of the show share with the program entry, and the one reset of it all.
+// The one reset of the show's state.
 #pragma once
 
-#include <cstdint>
-
-#include "engine3d/object3d.h"
-
-// The display frame period measured at start-up, handed to the frame synchronisation.
-extern uint16_t SyncValue;
-// The main part's three objects, loaded at its start.
-extern Object3D TroxObject, TabletObject, KnotObject;
-// How far the black shutter triangles have closed (the opening's mask scene) or the black
-// wedges have moved in (the main part's last scene): 0..1.
-extern double ShutterLevel;
-
 // Puts every piece of the show's state back as the program starts: the frame counters, the
-// random generator, the player record, the key buffer, the renderer's settings, the shared
-// globals and the score's place. In-process tests start from it, as the program entry does.
+// random generator, the player record, the key buffer, the renderer's settings and the score's
+// place (what a part owns lives in its locals and starts afresh with the part). In-process
+// tests start from it, as the program entry does.
 void ResetShow();

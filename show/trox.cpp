@@ -8,11 +8,10 @@
 #include <filesystem>
 #include <iostream>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "base/run_error.h"
 #include "base/tables.h"
 #include "engine3d/renderer.h"
-#include "platform/capture/video_backend.h"
 #include "platform/platform.h"
 #include "platform/seek_backend.h"
 #include "show/closing/closing_part.h"
@@ -69,9 +68,6 @@ void ReleaseAll() {
 
 void RunShow() {
     HookKeyboard();
-    FaceFraction = 1.0;
-    BuildTrigTables();
-    BuildObjTables();
     OpeningPart();
     MainPart();
     ClosingPart();

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "base/run_error.h"
 #include "platform/platform.h"
 #include "sound/s3m_layout.h"
@@ -72,18 +72,6 @@ void SoundInit() {
     CurrentPlayer = std::make_unique<ModulePlayer>(
         rate, Platform().AudioHeard() ? PlayerOutput::Heard : PlayerOutput::Unheard);
     Platform().StartAudio(CurrentPlayer.get(), rate);
-}
-
-void RetraceMeasure(uint16_t& syncValue) {
-    syncValue = 1193182 / 70;
-}
-
-void RetraceSyncStart(uint16_t, void (*beforeRetrace)(), void (*)(), void (*)()) {
-    SetFrameCallback(beforeRetrace);
-}
-
-void RetraceSyncStop() {
-    SetFrameCallback(nullptr);
 }
 
 ModuleHandle* ModuleLoad(const std::string& name, ModuleFormat, void*) {

@@ -42,12 +42,6 @@ void SoundLoadConfig(const std::string& name);
 // plays silence otherwise; 0 to 3 need the audio output; 4 plays silence. Silence keeps every
 // scene timed as usual.
 void SoundInit();
-// The display frame period in ticks of the PC timer (1193182 Hz): 70 frames a second.
-void RetraceMeasure(uint16_t& syncValue);
-// Starts calling BeforeRetrace once per display frame (the other two are never called).
-void RetraceSyncStart(uint16_t syncValue, void (*beforeRetrace)(), void (*display)() = nullptr,
-                      void (*afterRetrace)() = nullptr);
-void RetraceSyncStop();
 // Loads module Name from the data directory.
 ModuleHandle* ModuleLoad(const std::string& name, ModuleFormat format, void* reserved = nullptr);
 // Plays Module from position 0 and makes the player current (Player).

@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "assets/byte_reader.h"
-#include "assets/data_files.h"
 #include "assets/font.h"
 #include "assets_fixtures.h"
+#include "base/data_files.h"
 #include "graphics/palette.h"
 
 using fixtures::GlyphSpec;

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "assets/data_files.h"
 #include "assets/pcx.h"
 #include "assets_fixtures.h"
+#include "base/data_files.h"
 #include "graphics/palette.h"
 
 using fixtures::EncodePixels;

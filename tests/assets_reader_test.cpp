@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 
 #include "assets/byte_reader.h"
-#include "assets/data_files.h"
 #include "assets_fixtures.h"
+#include "base/data_files.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <numbers>
 #include <vector>
 
-#include "assets/data_files.h"
 #include "assets/font.h"
 #include "assets_fixtures.h"
+#include "base/data_files.h"
 #include "base/random.h"
 #include "base/tables.h"
 #include "effects/palette_effects.h"
@@ -96,7 +96,7 @@ class MainScenes : public ::testing::Test {
         SoundInit();
         HookKeyboard();
         AllowEscape = 1;
-        RetraceSyncStart(SyncValue, CountAndLook);
+        SetFrameCallback(CountAndLook);
         Module = ModuleLoad("just.s3m", S3mPlayer);
         ModulePlay(Module, 0);
         PlayerSetPosition(Player, position);
@@ -113,13 +113,13 @@ class MainScenes : public ::testing::Test {
         ModuleStop(Module);
         ModuleFree(Module);
         Module = nullptr;
-        RetraceSyncStop();
+        SetFrameCallback(nullptr);
         SoundClose();
         UnhookKeyboard();
         DoneGraphics();
-        FreeObject(TroxObject);
-        FreeObject(TabletObject);
-        FreeObject(KnotObject);
+        FreeObject(Main.TroxObject);
+        FreeObject(Main.TabletObject);
+        FreeObject(Main.KnotObject);
         ResetShow();
         DataDirectory = ".";
         std::filesystem::remove_all(Dir);
@@ -259,9 +259,9 @@ TEST_F(MainScenes, ASwayedCentreMovesTheZoomAtOnceAndTheTrianglesFromTheNextPass
 
 TEST_F(MainScenes, AKeyAtTheKnotsStartDrawsItOnceThenReleasesIt) {
     Start(SceneModule(), 40);
-    KnotObject.FileName = "knot.o3d";
-    KnotObject.Scale = 70;
-    LoadObjectBytes(KnotObject, TorusBytes(200, 70, 24, 10));
+    Main.KnotObject.FileName = "knot.o3d";
+    Main.KnotObject.Scale = 70;
+    LoadObjectBytes(Main.KnotObject, TorusBytes(200, 70, 24, 10));
     for (uint32_t o = 0; o < PageBytes; ++o)
         Page3.Bytes[o] = static_cast<uint8_t>(1 + o % 15); // the stone map, colours 1..15
     ShadingMode = 2;
@@ -278,9 +278,9 @@ TEST_F(MainScenes, AKeyAtTheKnotsStartDrawsItOnceThenReleasesIt) {
                 EXPECT_LT(std::abs(y - 100), 90);
             }
     EXPECT_GT(lit, 2000);
-    EXPECT_TRUE(KnotObject.Vertices.empty());
-    EXPECT_TRUE(KnotObject.Faces.empty());
-    EXPECT_TRUE(KnotObject.Rotated.empty());
+    EXPECT_TRUE(Main.KnotObject.Vertices.empty());
+    EXPECT_TRUE(Main.KnotObject.Faces.empty());
+    EXPECT_TRUE(Main.KnotObject.Rotated.empty());
 }
 
 TEST_F(MainScenes, ScatteredWordsStartFromSeed10AndThePreviousFetch) {
@@ -352,10 +352,10 @@ TEST_F(MainScenes, TheWaterRetintsAndTheObjectsSwitchAtRows27And59) {
     Start(SceneModule(), 50, {{"abst3.pcx", PlainPicture(10)}, {"water4.pcx", PlainPicture(5)}});
     // The tablet: a cube over the centre at every angle. The trox object: nothing to draw,
     // so that the water shows through the centre while it is the one drawn.
-    TabletObject.Scale = 326;
-    LoadObjectBytes(TabletObject, CubeBytes(40));
-    TroxObject.Scale = 626;
-    LoadObjectBytes(TroxObject, ObjectBytes({{0, 0, 0}}, {}));
+    Main.TabletObject.Scale = 326;
+    LoadObjectBytes(Main.TabletObject, CubeBytes(40));
+    Main.TroxObject.Scale = 626;
+    LoadObjectBytes(Main.TroxObject, ObjectBytes({{0, 0, 0}}, {}));
     struct Pass {
         uint16_t Row;
         uint32_t Seed;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "base/tables.h"
 #include "engine3d/renderer.h"
 #include "graphics/display.h"
@@ -47,7 +47,6 @@ struct WatchingBackend final : PlatformBackend {
     void DisplayModeChanged(int width, int height) override {
         Real->DisplayModeChanged(width, height);
     }
-    void Present(const DisplayFrame& frame) override { Real->Present(frame); }
     void EndFrame(const DisplayFrame& frame) override {
         Watch({frame, CurrentSceneId(), FrameCount.load(), PlayerInfo});
         Real->EndFrame(frame);

@@ -143,7 +143,7 @@ void CheckModuleScenes(const std::vector<TimelineScene>& scenes, const char* fir
 TEST(Score, TheScenesRunInTheProgrammeOrderOneAfterAnother) {
     const std::vector<TimelineScene>& scenes = WholeShow().Scenes;
     const std::vector<std::string> ids = SceneIds(scenes);
-    EXPECT_EQ(ids, std::vector<std::string>(Programme.begin(), Programme.end()));
+    EXPECT_EQ(ids, std::vector<std::string>(Programme().begin(), Programme().end()));
     for (size_t i = 1; i < scenes.size(); ++i)
         EXPECT_EQ(scenes[i].Begin.Frame, scenes[i - 1].End.Frame) << scenes[i].Begin.Scene;
     for (const TimelineScene& scene : scenes) {
@@ -375,7 +375,7 @@ TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
         const std::vector<TimelineScene>& after = run.Scenes;
 
         std::vector<std::string> expectedIds;
-        for (std::string_view id : Programme) {
+        for (std::string_view id : Programme()) {
             const auto found = c.Scenes.find(std::string(id));
             if (found == c.Scenes.end() || found->second != Expect::Skipped)
                 expectedIds.emplace_back(id);

@@ -10,9 +10,10 @@
 #include <span>
 #include <tuple>
 
-#include "assets/data_files.h"
+#include "base/data_files.h"
 #include "content/music/s3m_writer.h"
 #include "content/music/song.h"
+#include "graphics/display.h"
 #include "graphics/surface.h"
 #include "platform/platform.h"
 #include "sound/module_player.h"

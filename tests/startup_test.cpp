@@ -1,6 +1,8 @@
 // The command line, the keyboard filter and the frame counter.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "show/frame_count.h"
@@ -107,6 +109,24 @@ TEST(Startup, BadCommandLinesSayWhatIsWrong) {
         EXPECT_FALSE(ParseOptions(static_cast<int>(argv.size() - 1), argv.data(), options, error));
         EXPECT_NE(error.find(c.Message), std::string::npos) << error;
     }
+}
+
+// The README's option list is the --help text, word for word: both come from the one table the
+// command line is read with, and the README's copy must not fall behind it.
+TEST(Startup, ReadmeListsTheOptionsAsHelpDoes) {
+    std::ifstream file(std::string(TROX_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(file.is_open());
+    std::stringstream readme;
+    readme << file.rdbuf();
+    const std::string text = readme.str();
+    const std::string opening = "<!-- trox --help -->\n```\n";
+    const size_t start = text.find(opening);
+    ASSERT_NE(start, std::string::npos) << "README.md has no \"<!-- trox --help -->\" block";
+    const size_t from = start + opening.size();
+    const size_t end = text.find("```\n", from);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(text.substr(from, end - from), UsageText())
+        << "copy the output of trox --help into README.md's block";
 }
 
 TEST(Startup, KeyboardFilterPassesOnlyEscapeUnderSlashB) {

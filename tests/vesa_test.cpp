@@ -5,11 +5,11 @@
 #include <fstream>
 #include <random>
 
-#include "assets/data_files.h"
 #include "assets/reference/reference_assets.h"
 #include "assets/vesa_picture.h"
 #include "assets/vesa_text.h"
 #include "assets_fixtures.h"
+#include "base/data_files.h"
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/vesa.h"

@@ -9,26 +9,19 @@ std::optional<AudioFormat> ExactAudio::Open() {
 void ExactAudio::Start(AudioSource* source, int rate, uint64_t framesPassed) {
     Source = source;
     // An open output mixes at 44100 Hz (the format Open gave).
-    SourceRate = OutputOpen || rate <= 0 ? OfflineRate : rate;
-    SourceFrames = framesPassed;
-    HeardSamples = SourceFrames * static_cast<uint64_t>(SourceRate) / 70;
+    Paced.Start(source, OutputOpen ? OfflineRate : rate, framesPassed);
 }
 
 void ExactAudio::Close() {
     Source = nullptr;
+    Paced.Stop();
     OutputOpen = false;
 }
 
 std::span<const int16_t> ExactAudio::Advance() {
-    ++SourceFrames;
-    const uint64_t due = SourceFrames * static_cast<uint64_t>(SourceRate) / 70;
-    if (Source != nullptr) {
-        Mixed.resize(2 * (due - HeardSamples));
-        Source->Mix(Mixed.data(), due - HeardSamples);
-    }
-    HeardSamples = due;
+    const std::span<const int16_t> mixed = Paced.Advance();
     if (Source != nullptr && OutputOpen) {
-        Samples.assign(Mixed.begin(), Mixed.end());
+        Samples.assign(mixed.begin(), mixed.end());
     } else {
         Samples.assign(2 * OfflineSamplesPerFrame, 0);
     }

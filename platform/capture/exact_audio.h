@@ -8,10 +8,11 @@
 #include <span>
 #include <vector>
 
+#include "platform/frame_paced_audio.h"
 #include "platform/platform.h"
 
 inline constexpr int OfflineRate = 44100;
-inline constexpr int OfflineSamplesPerFrame = OfflineRate / 70; // 630
+inline constexpr int OfflineSamplesPerFrame = OfflineRate / DisplayRate; // 630
 
 class ExactAudio {
   public:
@@ -20,7 +21,7 @@ class ExactAudio {
     // As PlatformBackend::StartAudio.
     void Start(AudioSource* source, int rate, uint64_t framesPassed);
     void Close();
-    uint64_t Heard() const { return HeardSamples; }
+    uint64_t Heard() const { return Paced.Heard(); }
     // Takes one frame of audio from the source and returns what the frame sounds like: 630
     // stereo samples (interleaved). Without an open output (silence was chosen) the source is
     // still taken, at its own rate, so that the music advances, and the frame is silent.
@@ -28,10 +29,7 @@ class ExactAudio {
 
   private:
     AudioSource* Source = nullptr;
-    int SourceRate = OfflineRate;
-    uint64_t SourceFrames = 0; // frames since the source started
     bool OutputOpen = false;
-    std::vector<int16_t> Mixed;   // what the source gave for the frame
+    FramePacedAudio Paced;
     std::vector<int16_t> Samples; // what the frame sounds like
-    uint64_t HeardSamples = 0;
 };

@@ -52,12 +52,11 @@ class OfflineBackend final : public RenderingBackend {
         return true;
     }
 
-    void Present(const DisplayFrame& frame) override { WriteFrame(frame); }
     bool AudioHeard() override { return !Options.WavPath.empty(); }
 
     void EndFrame(const DisplayFrame& frame) override {
         CheckInterruptSignals();
-        Present(frame);
+        WriteFrame(frame);
         WriteAudio(Audio.Advance());
         FrameRendered(frame);
     }

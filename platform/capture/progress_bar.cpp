@@ -5,7 +5,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "platform/sdl/frame_clock.h"
+#include "platform/platform.h"
+#include "platform/time_source.h"
 
 namespace {
 constexpr int64_t Second = 1'000'000'000;
@@ -43,10 +44,11 @@ void ProgressBar::Draw(bool done) {
     const uint64_t rendered = Frame - FirstFrame;
     // Show seconds a second, once there is a second to tell it by (the first frames after a
     // seek or a start would give wild numbers).
-    const double speed =
-        elapsed >= 1 || (done && elapsed > 0) ? static_cast<double>(rendered) / 70.0 / elapsed : 0;
+    const double speed = elapsed >= 1 || (done && elapsed > 0)
+                             ? static_cast<double>(rendered) / DisplayRate / elapsed
+                             : 0;
     char shown[32], left[48] = "";
-    PrintTime(shown, sizeof shown, Frame / 70);
+    PrintTime(shown, sizeof shown, Frame / DisplayRate);
     std::fprintf(stderr, "\r");
     if (Estimated > FirstFrame || done) {
         constexpr int Width = 30;
@@ -61,8 +63,9 @@ void ProgressBar::Draw(bool done) {
         std::fprintf(stderr, "[%s] %3d%%  ", bar, static_cast<int>(part * 100 / span));
         if (!done && speed > 0) {
             char time[32];
-            PrintTime(time, sizeof time,
-                      static_cast<uint64_t>(static_cast<double>(total - Frame) / 70.0 / speed));
+            PrintTime(
+                time, sizeof time,
+                static_cast<uint64_t>(static_cast<double>(total - Frame) / DisplayRate / speed));
             std::snprintf(left, sizeof left, "  %s left", time);
         }
     }

@@ -71,9 +71,6 @@ class VideoBackend final : public RenderingBackend {
         return true;
     }
 
-    // Frames go into the video as they end.
-    void Present(const DisplayFrame&) override {}
-
     void EndFrame(const DisplayFrame& frame) override {
         CheckInterruptSignals();
         if (SendsRgb(Format)) {
@@ -110,7 +107,7 @@ class VideoBackend final : public RenderingBackend {
         }
         Made = false;
         Finished = true;
-        const uint64_t hundredths = Frames * 100 / 70;
+        const uint64_t hundredths = Frames * 100 / DisplayRate;
         std::fprintf(stderr,
                      "trox: wrote %s: %" PRIu64 " frames, %" PRIu64 ":%02" PRIu64 ".%02" PRIu64
                      " at %dx%d\n",
@@ -174,12 +171,13 @@ std::vector<std::string> FfmpegArguments(const VideoOptions& options, VideoForma
         "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error",
         // The frames: raw pixels at exactly 70 a second, in the form the codec takes.
         "-f", "rawvideo", "-pixel_format", SendsRgb(format) ? "rgb24" : "yuv420p", "-video_size",
-        size, "-framerate", "70", "-probesize", "32", "-analyzeduration", "0", "-i", "pipe:0",
+        size, "-framerate", std::to_string(DisplayRate), "-probesize", "32", "-analyzeduration",
+        "0", "-i", "pipe:0",
         // The audio: 630 samples a frame. Nothing is left to find out about either input, so
         // ffmpeg starts on the first bytes (else it reads seconds of audio before it takes a
         // frame, and both sides would wait).
-        "-f", "s16le", "-ar", "44100", "-ac", "2", "-probesize", "32", "-analyzeduration", "0",
-        "-i", "pipe:3", "-map", "0:v", "-map", "1:a"};
+        "-f", "s16le", "-ar", std::to_string(OfflineRate), "-ac", "2", "-probesize", "32",
+        "-analyzeduration", "0", "-i", "pipe:3", "-map", "0:v", "-map", "1:a"};
     // The frames come in BT.709's limited range, and the file says so, so that players show
     // their colours as they are.
     const std::vector<std::string> colour = {"-colorspace", "bt709", "-color_primaries", "bt709",

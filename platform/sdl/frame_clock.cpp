@@ -2,8 +2,6 @@
 #include "platform/sdl/frame_clock.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
 constexpr int64_t Second = 1'000'000'000;
@@ -12,23 +10,7 @@ constexpr int64_t LookEvery = 500'000;
 // An output that has taken samples and then takes nothing this long is gone (a sound server
 // that restarted without a word).
 constexpr int64_t SilentOutput = Second;
-
-struct SteadyClock final : TimeSource {
-    int64_t Now() override {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-    void Sleep(int64_t nanoseconds) override {
-        std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
-    }
-};
 } // namespace
-
-TimeSource& SteadyTime() {
-    static SteadyClock clock;
-    return clock;
-}
 
 FrameClock::FrameClock(TimeSource& time) : Time(time) {
     Start(nullptr, 44100, 0, false, 1024);
@@ -40,7 +22,7 @@ void FrameClock::Start(AudioSource* source, int rate, uint64_t framesPassed, boo
     Rate = rate > 0 ? rate : 44100;
     Output = output;
     BufferFrames = bufferFrames;
-    Origin = framesPassed * static_cast<uint64_t>(Rate) / 70;
+    Origin = FrameStartSample(framesPassed, Rate);
     Counted = 0;
     LastHeard = Origin;
     {
@@ -135,7 +117,7 @@ void FrameClock::Resume() {
 }
 
 uint64_t FrameClock::FrameStart(uint64_t frame) const {
-    return Origin + frame * static_cast<uint64_t>(Rate) / 70;
+    return Origin + FrameStartSample(frame, Rate);
 }
 
 uint64_t FrameClock::WaitForNextFrame(const std::function<void()>& idle) {

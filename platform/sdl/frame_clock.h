@@ -9,16 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-
-// A monotonic clock in nanoseconds, and a way to let time pass.
-struct TimeSource {
-    virtual ~TimeSource() = default;
-    virtual int64_t Now() = 0;
-    virtual void Sleep(int64_t nanoseconds) = 0;
-};
-
-// The machine's steady clock.
-TimeSource& SteadyTime();
+#include "platform/time_source.h"
 
 class FrameClock {
   public:
@@ -26,8 +17,8 @@ class FrameClock {
     explicit FrameClock(TimeSource& time);
 
     // Starts the clock for a new audio source at Rate Hz: frame 0 begins at sample
-    // FramesPassed x Rate / 70 (frames that passed before a hand-over). With an audio output
-    // (Output) the clock follows what the output takes, one buffer of BufferFrames behind;
+    // FrameStartSample(FramesPassed, Rate) (frames that passed before a hand-over). With an audio
+    // output (Output) the clock follows what the output takes, one buffer of BufferFrames behind;
     // without one it runs at the wall clock's pace and takes Source's samples as they come due
     // and drops them, so that the music still advances. A pause stays in force across starts.
     void Start(AudioSource* source, int rate, uint64_t framesPassed, bool output, int bufferFrames);

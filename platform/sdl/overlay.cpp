@@ -50,7 +50,7 @@ void DrawOverlay(const OverlayInfo& info, Canvas& canvas) {
     int x = LabelAndValue(canvas, Margin, 1, "POS", std::to_string(status.Position));
     LabelAndValue(canvas, x, 1, "ROW", std::to_string(status.Row));
     LabelAndValue(canvas, Margin, 2, "FRAMECOUNT", std::to_string(status.FrameCount));
-    const uint64_t hundredths = info.ShowFrame * 100 / 70;
+    const uint64_t hundredths = info.ShowFrame * 100 / DisplayRate;
     x = LabelAndValue(canvas, Margin, 3, "FRAME", std::to_string(info.ShowFrame));
     LabelAndValue(canvas, x, 3, "AT",
                   Format("%" PRIu64 ":%02" PRIu64 ".%02" PRIu64, hundredths / 6000,

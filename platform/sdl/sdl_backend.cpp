@@ -163,7 +163,9 @@ class SdlBackend final : public PlatformBackend {
 
     uint64_t HeardSample() override { return Clock.HeardSample(); }
 
-    void Present(const DisplayFrame& frame) override {
+  private:
+    // Shows Frame in the window now.
+    void Present(const DisplayFrame& frame) {
         if (Renderer == nullptr || frame.Width <= 0 || frame.Height <= 0) return;
         // A hidden window shows nothing; the clock goes on with the music.
         if ((SDL_GetWindowFlags(Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
@@ -182,7 +184,6 @@ class SdlBackend final : public PlatformBackend {
         SDL_RenderPresent(Renderer);
     }
 
-  private:
     void MakeTexture(int width, int height) {
         if (Renderer == nullptr || (width == TextureWidth && height == TextureHeight)) return;
         if (Texture != nullptr) SDL_DestroyTexture(Texture);

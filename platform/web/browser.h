@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/sdl/frame_clock.h"
+#include "platform/display_frame.h"
+#include "platform/time_source.h"
 
 extern "C" {
 // Lets the browser run until Milliseconds have passed or the page has news (audio played, a
@@ -51,5 +52,4 @@ void trox_page_keep_samples(double number, const int16_t* stereo, int frames);
 TimeSource& BrowserTime();
 
 // Writes Frame through its DAC as RGBA bytes into Out (Width x Height x 4 bytes).
-struct DisplayFrame;
 void ToCanvasPixels(const DisplayFrame& frame, uint8_t* out);

@@ -27,7 +27,6 @@ class WebExactBackend final : public RenderingBackend {
         RenderingBackend::DisplayModeChanged(width, height);
         trox_page_display_mode(width > 0 ? width : 0, height > 0 ? height : 0);
     }
-    void Present(const DisplayFrame&) override {}
     bool AudioHeard() override { return true; }
 
     void EndFrame(const DisplayFrame& frame) override {

@@ -43,8 +43,6 @@ class WebLiveBackend final : public PlatformBackend {
         trox_page_display_mode(width > 0 ? width : 0, height > 0 ? height : 0);
     }
 
-    void Present(const DisplayFrame& frame) override { Show(frame); }
-
     void EndFrame(const DisplayFrame& frame) override {
         Showing = &frame;
         Show(frame);

@@ -6,41 +6,43 @@
 #include "graphics/palette.h"
 #include "graphics/surface.h"
 #include "graphics/vesa.h"
-#include "show/closing/closing_locals.h"
 #include "show/frame_count.h"
-#include "show/scene.h"
-#include "show/show_state.h"
 #include "sound/music.h"
 
 namespace {
+constexpr SceneEntry<ClosingLocals> Scenes[] = {
+    {"closing.credits", "credits beside the dragon", Credits},
+    {"closing.fades", "colour and light drain away", Fades},
+    {"closing.title", "title page", TitlePage},
+};
+
 void SetUp(ClosingLocals& closing) {
-    // 1.
+    // 1. load the closing font qim.fnt at colour 239
     closing.ClosingFont.Name = "qim.fnt";
     LoadFont(closing.ClosingFont, 239);
-    // 2.
+    // 2. switch to the 640 x 480 screen
     InitVesa();
-    // 3.
-    RetraceMeasure(SyncValue);
-    RetraceSyncStart(SyncValue, CountFrame);
-    // 4.
+    // 3. start the frame count
+    StartFrameCount();
+    // 4. load and play fasttree.s3m
     closing.ClosingModule = ModuleLoad("fasttree.s3m", S3mPlayer);
     ModulePlay(closing.ClosingModule, 0);
-    // 5.
+    // 5. load the dragon picture dragon5.pcx at colour 0
     LoadVesaPicture("dragon5.pcx", 240, 0);
-    // 6.
+    // 6. the picture's colours black
     SetPaletteTone(240, 255, 0, 0);
-    // 7. The font's colours 0..16 at 239..255; 239 and 240 go back to the picture's at every
+    // 7. the font's colours 0..16 at 239..255; 239 and 240 go back to the picture's at every
     // tone of its palette.
     SetFontPalette(closing.ClosingFont, 16, 1.0);
-    // 8.
+    // 8. scroll from the top, FrameCount from 0
     closing.ScrollPos = 0;
     FrameCount = 0;
 }
 
-void Shutdown(ClosingLocals& closing) {
+void CleanUp(ClosingLocals& closing) {
     FreeFont(closing.ClosingFont);
     DoneGraphics();
-    RetraceSyncStop();
+    StopFrameCount();
     ModuleStop(closing.ClosingModule);
     ModuleFree(closing.ClosingModule);
     closing.ClosingModule = nullptr;
@@ -48,11 +50,8 @@ void Shutdown(ClosingLocals& closing) {
 }
 } // namespace
 
+const std::span<const SceneEntry<ClosingLocals>> ClosingScenes = Scenes;
+
 void ClosingPart() {
-    ClosingLocals closing;
-    SetUp(closing);
-    RunScene("closing.credits", "credits beside the dragon", Credits, closing);
-    RunScene("closing.fades", "colour and light drain away", Fades, closing);
-    RunScene("closing.title", "title page", TitlePage, closing);
-    Shutdown(closing);
+    RunPart(SetUp, ClosingScenes, CleanUp);
 }

@@ -10,41 +10,40 @@
 #include "show/frame_count.h"
 #include "show/main/main_locals.h"
 #include "show/scene.h"
-#include "show/show_state.h"
 
 void WavyCross(MainLocals& main) {
     // Set-up (every Page is clear).
-    // 1. A cross of colour 12 in Page2: rows 60..68 across columns 0..150 and columns 60..68
+    // 1. a cross of colour 12 in Page2: rows 60..68 across columns 0..150 and columns 60..68
     // down rows 0..150. It spans the whole rotozoom tile, so its copies join into a lattice.
     for (uint16_t i = 60; i <= 68; ++i) {
         HLine(0, 150, i, 12, Page2);
         VLine(0, 150, i, 12, Page2);
     }
-    // 2.
+    // 2. colours 0..25: black to violet
     for (uint8_t i = 0; i <= 25; ++i)
         SetColor(i, i, static_cast<uint8_t>(i / 2), static_cast<uint8_t>(2 * i));
     do {
-        // 1.
+        // 1. fetch the player's position; take the frame time
         PlayerGetInfo(Player, main.Info);
         main.FrameTime = FrameCount;
         if (!CrossDrawn(main.Info->Position, main.Info->Row)) {
-            // 2. The last rows ripple the picture away.
+            // 2. the last rows ripple the picture away
             MarkTurn("cross ripples");
             RippleCopy(static_cast<uint16_t>(FrameCount), Page1, Page2);
             CopyPage(Page2, Page1);
         } else {
-            // 3. Colour 0 around the cross is transparent, so the blurred previous frame shows
-            // between the bars.
+            // 3. turn the wavy cross into Page1; colour 0 around it is transparent, so the
+            // blurred previous frame shows between the bars
             const WavyView view = WavyCrossAt(main.FrameTime);
             WavyRotoZoom(Page2, Page1, view.Angle, view.Scale, view.CentreX, view.CentreY,
                          view.Phase);
         }
-        // 4.
+        // 4. blur Page1
         BlurPage(Page1);
-        // 5.
+        // 5. show Page1
         CopyPage(Page1, Screen);
         EndPass();
-        // 6.
+        // 6. until position 40 or a key
     } while (!(main.Info->Position > 39 || KeyWaiting()));
     // Clean-up.
     ClearPage(Page2);
@@ -56,37 +55,37 @@ void WavyCross(MainLocals& main) {
 
 void Knot(MainLocals& main) {
     do {
-        // 1.
+        // 1. fetch the player's position; take the frame time
         PlayerGetInfo(Player, main.Info);
         main.FrameTime = FrameCount;
-        // 2. The stone's sixteen darkest colours become soft ramps that breathe.
+        // 2. the stone's sixteen darkest colours become soft ramps that breathe
         for (uint8_t i = 0; i < 16; ++i) {
             const Rgb6 c = StoneColour(i, main.FrameTime);
             SetColor(i, c.R, c.G, c.B);
         }
-        // 3.
+        // 3. turn the knot and centre it
         const TurnAngles angles = KnotAngles(main.FrameTime);
-        KnotObject.AngleX = angles.X;
-        KnotObject.AngleY = angles.Y;
-        KnotObject.AngleZ = angles.Z;
-        KnotObject.CentreX = 160;
-        KnotObject.CentreY = 100;
+        main.KnotObject.AngleX = angles.X;
+        main.KnotObject.AngleY = angles.Y;
+        main.KnotObject.AngleZ = angles.Z;
+        main.KnotObject.CentreX = 160;
+        main.KnotObject.CentreY = 100;
         if (!KnotDrawn(main.Info->Position, main.Info->Row)) {
-            // 4. The last rows ripple the picture away.
+            // 4. the last rows ripple the picture away
             MarkTurn("knot ripples");
             RippleCopy(static_cast<uint16_t>(FrameCount), Page1, Page2);
             CopyPage(Page2, Page1);
         } else {
-            // 5. The stone picture serves as environment map.
-            DrawObject(KnotObject, Page1, Page3);
+            // 5. draw the knot, the stone picture as its environment map
+            DrawObject(main.KnotObject, Page1, Page3);
         }
-        // 6.
+        // 6. blur Page1
         BlurPage(Page1);
-        // 7.
+        // 7. show Page1
         CopyPage(Page1, Screen);
         EndPass();
-        // 8.
+        // 8. until position 45 or a key
     } while (!(main.Info->Position > 44 || KeyWaiting()));
     // Clean-up.
-    FreeObject(KnotObject);
+    FreeObject(main.KnotObject);
 }

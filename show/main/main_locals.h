@@ -4,14 +4,17 @@
 #include <cstdint>
 
 #include "assets/font.h"
+#include "engine3d/object3d.h"
 #include "show/main/main_formulas.h"
 #include "sound/music.h"
 
 // What the main part's scenes share.
 struct MainLocals {
-    PlayerInfoRecord* Info = nullptr; // PlayerInfo as fetched by PlayerGetInfo
-    uint32_t FrameTime = 0;           // FrameCount taken once per pass
-    FontRecord MainFont;              // "qim.fnt", loaded by the greetings scene
+    ModuleHandle* MainModule = nullptr;            // "just.s3m"
+    Object3D TroxObject, TabletObject, KnotObject; // loaded at the part's start
+    PlayerInfoRecord* Info = nullptr;              // PlayerInfo as fetched by PlayerGetInfo
+    uint32_t FrameTime = 0;                        // FrameCount taken once per pass
+    FontRecord MainFont;                           // "qim.fnt", loaded by the greetings scene
 
     // The triangles.
     double SpinAngle = 0.0; // radians, once per pass

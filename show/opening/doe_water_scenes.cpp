@@ -46,34 +46,34 @@ void CutShapeMask(Surface target) {
 } // namespace
 
 void DoeUnderLogo(OpeningLocals& opening) {
-    // 1.
+    // 1. environment-mapped shading; the start mark
     ShadingMode = 2;
     opening.T = FrameCount;
-    // 2.
+    // 2. the doe under the logo
     do {
-        // 2.1 The frame count is read once for the angles and the centre.
+        // 2.1. read the frame count once, for the angles and the centre
         const uint32_t t = FrameCount;
-        // 2.2
+        // 2.2. turn the doe
         const DoeAngles angles = DoeAnglesAt(t);
         opening.DoeObject.AngleX = angles.X;
         opening.DoeObject.AngleY = angles.Y;
         opening.DoeObject.AngleZ = angles.Z;
-        // 2.3 Each test reads the frames since the start afresh.
+        // 2.3. the doe's vertical offset: each test reads the frames since the start afresh
         const int32_t firstElapsed = FramesSince(opening.T);
         const int32_t secondElapsed = FramesSince(opening.T);
         opening.Dy = DoeOffset(firstElapsed, secondElapsed, opening.Dy);
         if (secondElapsed > 980) MarkTurn("doe sinks");
-        // 2.4
+        // 2.4. place the doe
         const DoeCentre centre = DoeCentreAt(t, opening.Dy);
         opening.DoeObject.CentreX = centre.X;
         opening.DoeObject.CentreY = centre.Y;
-        // 2.5
+        // 2.5. draw the doe into Page1
         DrawObject(opening.DoeObject, Page1, Page3);
-        // 2.6
+        // 2.6. fetch the player's position
         PlayerGetInfo(Player, opening.Info);
-        // 2.7
+        // 2.7. mark the frame of position 6
         if (opening.Info->Position == 6) opening.T6 = FrameCount;
-        // 2.8
+        // 2.8. the logo in Page2: as it is, or flying away from position 7 on
         if (opening.Info->Position > 6) {
             MarkTurn("logo flies away");
             const int16_t z = FlightZoom(FrameCount, opening.T6);
@@ -86,26 +86,26 @@ void DoeUnderLogo(OpeningLocals& opening) {
         } else {
             CopyPage(Page3, Page2);
         }
-        // 2.9
+        // 2.9. lay the logo over the doe
         OverlayLayer(Page2, Page1);
-        // 2.10
+        // 2.10. show Page1 and clear it
         CopyPage(Page1, Screen);
         ClearPage(Page1);
         EndPass();
-        // 2.11
+        // 2.11. until a key, or position 9 past row 50
     } while (!(KeyWaiting() || (opening.Info->Position == 9 && opening.Info->Row > 50)));
-    // 3.
+    // 3. free the doe
     FreeObject(opening.DoeObject);
 }
 
 void WaterKaleidoscope(OpeningLocals& opening) {
-    // 1.
+    // 1. load the shape odg.pcx into Page1
     LoadPicture(Page1, "odg.pcx", 0, 0);
-    // 2.
+    // 2. cut the shape's mask
     CutShapeMask(Page1);
-    // 3.
+    // 3. load the water water5.pcx into Page2 at colour 128
     LoadPicture(Page2, "water5.pcx", 127, 128);
-    // 4.
+    // 4. colours 0..127 a blue ramp, 128..255 a yellow one
     for (int i = 0; i <= 127; ++i) {
         const auto v = static_cast<uint8_t>(i);
         SetColor(v, v / 4, v / 4, v / 2);
@@ -114,16 +114,16 @@ void WaterKaleidoscope(OpeningLocals& opening) {
         const auto v = static_cast<uint8_t>(i);
         SetColor(static_cast<uint8_t>(v + 128), v / 2, v / 2, v / 4);
     }
-    // 5. Every FrameCount is read where it is used.
+    // 5. the kaleidoscope. Every FrameCount is read where it is used.
     do {
-        // 5.1
+        // 5.1. fetch the player's position
         PlayerGetInfo(Player, opening.Info);
-        // 5.2
+        // 5.2. turn the water's quadrant into Page3, wavy
         WavyRotoQuadrant(Page2, Page3, static_cast<int16_t>(FrameCount / 4), 1.0, 160, 100,
                          static_cast<int16_t>(FrameCount / 2));
-        // 5.3
+        // 5.3. mirror the quadrant into the other three
         MirrorQuadrants(Page3);
-        // 5.4
+        // 5.4. from position 12 on, add the turning shape
         if (opening.Info->Position > 11) {
             MarkTurn("shape");
             const int16_t angle = ShapeAngle(FrameCount);
@@ -132,9 +132,9 @@ void WaterKaleidoscope(OpeningLocals& opening) {
             const auto centreY = static_cast<int16_t>(CosTable[(FrameCount / 4) % 628] + 100);
             RotoMaskAdd(Page1, Page3, angle, scale, centreX, centreY);
         }
-        // 5.5
+        // 5.5. show Page3
         CopyPage(Page3, Screen);
         EndPass();
-        // 5.6
+        // 5.6. until a key or position 15
     } while (!(KeyWaiting() || opening.Info->Position > 14));
 }

@@ -6,67 +6,62 @@
 #include "graphics/surface.h"
 #include "show/frame_count.h"
 #include "show/keyboard.h"
-#include "show/opening/opening_locals.h"
-#include "show/scene.h"
-#include "show/show_state.h"
 
 namespace {
-void LoadOpeningObject(Object3D& object, const char* fileName, uint16_t scale) {
-    object.FileName = fileName;
-    object.Scale = scale;
-    LoadObject(object);
+bool NoKeyWaiting() {
+    return !KeyWaiting();
 }
 
+constexpr SceneEntry<OpeningLocals> Scenes[] = {
+    {"opening.1", "title picture", TitlePicture},
+    {"opening.2", "title scroll", TitleScroll},
+    {"opening.3", "logo", Logo},
+    {"opening.4", "doe under the logo", DoeUnderLogo},
+    {"opening.5", "water kaleidoscope", WaterKaleidoscope},
+    {"opening.6", "mask behind the shutter", MaskBehindShutter},
+    {"opening.7", "lit mask", LitMask},
+    // A key waiting skips the last scene; the part's clean-up releases what it would have.
+    {"opening.8", "flight into the room", FlightIntoRoom, NoKeyWaiting},
+};
+
 void SetUp(OpeningLocals& opening) {
-    // 1.
+    // 1. the renderer's settings, the trig and object tables
     FaceFraction = 1.0;
     BuildTrigTables();
     BuildObjTables();
-    // 2.
-    LoadOpeningObject(opening.DoeObject, "doe.o3d", 466);
-    LoadOpeningObject(opening.MaskObject, "mask.o3d", 121);
-    // 3.
+    // 2. load the doe and the mask objects
+    LoadObject(opening.DoeObject, "doe.o3d", 466);
+    LoadObject(opening.MaskObject, "mask.o3d", 121);
+    // 3. the graphics: the 320 x 200 mode and the Pages
     InitGraphics();
-    // 4.
-    RetraceMeasure(SyncValue);
+    // 4. the sound system from trox.cfg, and the 70 Hz frame count
     SoundSetDefaults();
     SoundLoadConfig("trox.CFG");
     SoundInit();
-    RetraceSyncStart(SyncValue, CountFrame);
+    StartFrameCount();
 }
 
 void CleanUp(OpeningLocals& opening) {
-    // 1.
-    RetraceSyncStop();
-    // 2.
+    // 1. release what the mask scenes hold, when a key skipped the last scene
+    ReleaseMaskScenes(opening);
+    // 2. stop the frame count
+    StopFrameCount();
+    // 3. free the opening font
     FreeFont(opening.OpeningFont);
-    // 3.
+    // 4. stop and free seele.s3m
     if (opening.OpeningModule != nullptr) {
         ModuleStop(opening.OpeningModule);
         ModuleFree(opening.OpeningModule);
         opening.OpeningModule = nullptr;
     }
-    // 4.
+    // 5. empty the key buffer
     while (KeyPressed())
         ReadKey();
 }
 } // namespace
 
+const std::span<const SceneEntry<OpeningLocals>> OpeningScenes = Scenes;
+
 void OpeningPart() {
-    OpeningLocals opening;
-    SetUp(opening);
-    RunScene("opening.1", "title picture", TitlePicture, opening);
-    RunScene("opening.2", "title scroll", TitleScroll, opening);
-    RunScene("opening.3", "logo", Logo, opening);
-    RunScene("opening.4", "doe under the logo", DoeUnderLogo, opening);
-    RunScene("opening.5", "water kaleidoscope", WaterKaleidoscope, opening);
-    RunScene("opening.6", "mask behind the shutter", MaskBehindShutter, opening);
-    RunScene("opening.7", "lit mask", LitMask, opening);
-    // A key waiting skips the last scene; what the mask scenes hold is released all the same.
-    if (!KeyWaiting()) {
-        RunScene("opening.8", "flight into the room", FlightIntoRoom, opening);
-    } else {
-        ReleaseMaskScenes(opening);
-    }
-    CleanUp(opening);
+    RunPart(SetUp, OpeningScenes, CleanUp);
 }

@@ -1,5 +1,5 @@
 // Finding and reading the show's data files.
-#include "assets/data_files.h"
+#include "base/data_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
