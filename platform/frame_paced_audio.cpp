@@ -11,7 +11,7 @@ void FramePacedAudio::Start(AudioSource* source, int rate, uint64_t framesPassed
 std::span<const int16_t> FramePacedAudio::Advance() {
     ++Frames;
     const uint64_t due = FrameStartSample(Frames, Rate);
-    const uint64_t count = due - HeardSamples;
+    const auto count = static_cast<size_t>(due - HeardSamples); // 1/70 s: a few hundred
     HeardSamples = due;
     if (Source == nullptr) return {};
     Mixed.resize(2 * count);

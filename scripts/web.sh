@@ -6,15 +6,19 @@
 # host as it is) and serves it on 127.0.0.1. Options:
 #   --build-only   build the site and stop (what CI does)
 #   --port N       serve on port N (default 8070)
+#   --native DIR   take the native programs from the CMake build in DIR (default build, made
+#                  here; CI passes the tests' build, build-tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 serve=1
 port=8070
+native=build
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-only) serve=0 ;;
     --port) port=${2:?--port needs a number}; shift ;;
-    *) echo "usage: $0 [--build-only] [--port N]" >&2; exit 64 ;;
+    --native) native=${2:?--native needs a build folder}; shift ;;
+    *) echo "usage: $0 [--build-only] [--port N] [--native DIR]" >&2; exit 64 ;;
   esac
   shift
 done
@@ -25,8 +29,9 @@ bash scripts/install-deps.sh web
 
 # The native content generator writes the data set (and trox is the reference the page's tests
 # compare with).
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTROX_TESTS=OFF -DTROX_BENCH=OFF >/dev/null
-cmake --build build -j2 --target trox trox-content
+[ -f "$native/CMakeCache.txt" ] ||
+  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DTROX_TESTS=OFF -DTROX_BENCH=OFF >/dev/null
+cmake --build "$native" -j2 --target trox trox-content
 
 libxmp=$(bash scripts/libxmp-source.sh build-web)
 # emcc's optimiser needs Debian's Node.js modules; Debian's own Python starts emcc faster.
@@ -37,7 +42,7 @@ cmake --build build-web -j2 --target trox_site
 
 site=build-web/site
 rm -rf "$site/data"
-build/content/trox-content "$site/data" >/dev/null
+"$native/content/trox-content" "$site/data" >/dev/null
 (cd "$site/data" && ls | grep -v '^index\.txt$' >index.txt)
 echo "web: the site is in $site ($(du -sh "$site" | cut -f1))"
 

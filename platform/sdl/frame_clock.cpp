@@ -93,8 +93,9 @@ uint64_t FrameClock::WallClockSample() {
         WallBase + static_cast<uint64_t>(static_cast<double>(running) / Second * Rate);
     if (Source != nullptr && heard > WallTaken) {
         // Without an output the music is taken at the clock's pace and dropped.
-        Scratch.resize(2 * (heard - WallTaken));
-        Source->Mix(Scratch.data(), heard - WallTaken);
+        const auto due = static_cast<size_t>(heard - WallTaken);
+        Scratch.resize(2 * due);
+        Source->Mix(Scratch.data(), due);
         WallTaken = heard;
     }
     LastHeard = std::max(LastHeard, heard);
