@@ -127,7 +127,7 @@ function liveSample(page) {
     audioSeconds: trox.audio ? trox.audio.context.currentTime : null,
     played: trox.audio ? trox.audio.playedTotal : 0,
     rate: trox.audio ? trox.audio.rate : 0,
-    // How far the music a module starts with may lead the sound heard: the output's latency.
+    // The output's latency, by which a module's start is heard later than it is mixed.
     leadFrames: trox.audio ? trox.audio.latencyFrames() : 0,
     underruns: trox.underruns,
     status: trox.status,
@@ -137,10 +137,14 @@ function liveSample(page) {
 async function testLive(browser, base, timeline) {
   const failures = [];
   const page = await openLive(browser, base);
-  // The offline run's music position by scene and FrameCount: a frame dropped live still counts.
+  // The offline run's passes by FrameCount (a frame dropped live still counts; FrameCount starts
+  // again in some scenes, so a pass is also told by how far into the show it is).
   const byCount = new Map();
-  for (const line of timeline)
-    if (line.event === 'frame') byCount.set(`${line.scene}:${line.frameCount}`, line);
+  for (const line of timeline) {
+    if (line.event !== 'frame') continue;
+    if (!byCount.has(line.frameCount)) byCount.set(line.frameCount, []);
+    byCount.get(line.frameCount).push(line);
+  }
   const samples = [];
   for (let i = 0; i <= 22; ++i) {
     samples.push(await liveSample(page));
@@ -165,16 +169,17 @@ async function testLive(browser, base, timeline) {
     if (s.status.heardSample > played + s.rate * 0.05)
       failures.push(`heard sample ${s.status.heardSample} is ahead of the ${played} played`);
     // The music position the show read at this pass is the one the offline run read at the
-    // same FrameCount, give or take the output's latency, by which a module's start is heard
-    // later than it is mixed.
+    // same FrameCount, give or take how late a module's start is heard live: the output's
+    // latency, and the rest of the pass that started it (the page mixes between passes).
     const fc = s.status.frameCount;
-    const lead = Math.ceil(s.leadFrames / SamplesPerFrame) + 2;
+    const lead = Math.ceil((s.leadFrames + 0.15 * s.rate) / SamplesPerFrame);
     let near = false;
     for (let f = fc - lead; f <= fc + 2 && !near; ++f) {
-      const line = byCount.get(`${s.status.scene}:${f}`);
-      near = line && line.position === s.status.position && line.row === s.status.row;
+      const shown = s.status.showFrame + s.status.droppedFrames;
+      near = (byCount.get(f) || []).some((line) => Math.abs(line.frame - shown) < 100 &&
+        line.position === s.status.position && line.row === s.status.row);
     }
-    if (!near && s.status.scene !== '')
+    if (!near)
       failures.push(`at FrameCount ${fc} the music is at ${s.status.position}/${s.status.row}, not where the offline run is`);
   }
   const rows = new Set(samples.map((s) => `${s.status.position}/${s.status.row}`));
@@ -204,7 +209,7 @@ async function testLive(browser, base, timeline) {
   const going = await liveSample(page);
   if (going.status.showFrame <= still.status.showFrame) failures.push('P does not start the show again');
   await page.close();
-  console.log(`# the music leads the sound heard by ${(last.leadFrames / last.rate * 1000).toFixed(0)} ms at most`);
+  console.log(`# the output's latency: ${(last.leadFrames / last.rate * 1000).toFixed(0)} ms`);
   check(`live: ${counted} frames (${frames} passes) and ${heardSeconds.toFixed(1)} s of music heard in ${audioSeconds.toFixed(1)} s of the audio clock, together; F1, F12, P`, failures);
 }
 
