@@ -14,9 +14,9 @@ const site = path.resolve(process.argv[2] || 'build-web/site');
 function siteBytes(dir) {
   let plain = 0;
   let gzipped = 0;
-  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
-    const file = path.join(dir, entry.name);
-    if (entry.isDirectory()) {
+  for (const name of fs.readdirSync(dir)) {
+    const file = path.join(dir, name);
+    if (fs.statSync(file).isDirectory()) {
       const inner = siteBytes(file);
       plain += inner.plain;
       gzipped += inner.gzipped;
