@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/sdl/frame_clock.h"
+
 namespace {
 constexpr uint32_t Background = 0xB0000000u; // black, two thirds opaque
 constexpr uint32_t TextColour = 0xFFFFFFFFu;
@@ -73,4 +75,21 @@ void DrawOverlay(const OverlayInfo& info, Canvas& canvas) {
 void DrawTag(const char* text, Canvas& canvas) {
     ResetCanvas(canvas, TextWidth(text) - 1 + 2 * Margin, GlyphHeight + 2 * Margin, Background);
     DrawText(canvas, Margin, Margin, text, PauseColour);
+}
+
+bool DrawWindowOverlay(bool on, uint64_t showFrame, const FrameClock& clock, Canvas& canvas) {
+    if (on) {
+        OverlayInfo info;
+        info.Status = LatestShowStatus();
+        info.ShowFrame = showFrame;
+        info.PassMilliseconds = static_cast<double>(clock.LastPassNanoseconds()) / 1e6;
+        info.DroppedFrames = clock.DroppedFrames();
+        info.Paused = clock.Paused();
+        DrawOverlay(info, canvas);
+    } else if (clock.Paused()) {
+        DrawTag("PAUSED", canvas);
+    } else {
+        return false;
+    }
+    return true;
 }

@@ -21,3 +21,9 @@ struct OverlayInfo {
 void DrawOverlay(const OverlayInfo& info, Canvas& canvas);
 // Draws a small tag with Text alone (what shows while paused with the overlay off).
 void DrawTag(const char* text, Canvas& canvas);
+
+class FrameClock;
+// What a live window draws over show frame ShowFrame into Canvas: the panel when the overlay is
+// On (the show's status and how Clock keeps time), the pause tag while Clock is paused, or
+// nothing (false).
+bool DrawWindowOverlay(bool on, uint64_t showFrame, const FrameClock& clock, Canvas& canvas);

@@ -197,19 +197,7 @@ class SdlBackend final : public PlatformBackend {
     // The overlay (F1), or a tag while paused, over the picture: drawn on the window only,
     // never into the frame.
     void DrawOverlayOver(const DisplayFrame& frame, const SDL_Rect& picture) {
-        if (OverlayOn) {
-            OverlayInfo info;
-            info.Status = LatestShowStatus();
-            info.ShowFrame = frame.Number;
-            info.PassMilliseconds = static_cast<double>(Clock.LastPassNanoseconds()) / 1e6;
-            info.DroppedFrames = Clock.DroppedFrames();
-            info.Paused = Clock.Paused();
-            DrawOverlay(info, OverlayCanvas);
-        } else if (Clock.Paused()) {
-            DrawTag("PAUSED", OverlayCanvas);
-        } else {
-            return;
-        }
+        if (!DrawWindowOverlay(OverlayOn, frame.Number, Clock, OverlayCanvas)) return;
         if (OverlayTexture == nullptr || OverlayWidth != OverlayCanvas.Width ||
             OverlayHeight != OverlayCanvas.Height) {
             if (OverlayTexture != nullptr) SDL_DestroyTexture(OverlayTexture);

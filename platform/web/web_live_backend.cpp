@@ -157,17 +157,7 @@ class WebLiveBackend final : public PlatformBackend {
         Pixels.resize(static_cast<size_t>(frame.Width) * static_cast<size_t>(frame.Height) * 4);
         ToCanvasPixels(frame, Pixels.data());
         trox_page_picture(Pixels.data(), frame.Width, frame.Height);
-        if (OverlayOn) {
-            OverlayInfo info;
-            info.Status = LatestShowStatus();
-            info.ShowFrame = frame.Number;
-            info.PassMilliseconds = static_cast<double>(Clock.LastPassNanoseconds()) / 1e6;
-            info.DroppedFrames = Clock.DroppedFrames();
-            info.Paused = Clock.Paused();
-            DrawOverlay(info, OverlayCanvas);
-        } else if (Clock.Paused()) {
-            DrawTag("PAUSED", OverlayCanvas);
-        } else {
+        if (!DrawWindowOverlay(OverlayOn, frame.Number, Clock, OverlayCanvas)) {
             trox_page_overlay(nullptr, 0, 0);
             return;
         }
