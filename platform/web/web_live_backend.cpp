@@ -3,6 +3,7 @@
 // the worklet reports it has played, so the picture never runs ahead of the sound.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <vector>
