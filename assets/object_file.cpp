@@ -33,16 +33,15 @@ class WordReader {
     FailRun(DiskReadError, "LoadObject", fileName + ": " + reason);
 }
 
-// A file word w as a coordinate: (w * Scale) modulo 65536 as a signed number, shifted right
-// arithmetically by 8 bits (divided by 256 rounding down).
+} // namespace
+
 int16_t ScaleCoordinate(uint16_t word, uint16_t scale) {
     const auto product = static_cast<uint16_t>(static_cast<uint32_t>(word) * scale);
     return static_cast<int16_t>(static_cast<int16_t>(product) >> 8);
 }
-} // namespace
 
-ObjectFile ParseObjectFile(std::span<const uint8_t> bytes, const std::string& fileName,
-                           uint16_t scale) {
+ObjectFileData ParseObjectFile(std::span<const uint8_t> bytes, const std::string& fileName,
+                               uint16_t scale) {
     // A file without its two counts holds no object at all (later words missing read as 0).
     if (bytes.size() < 4)
         FailMalformed(fileName, "file is " + std::to_string(bytes.size()) +
@@ -92,7 +91,7 @@ ObjectFile ParseObjectFile(std::span<const uint8_t> bytes, const std::string& fi
     return {lastVertex, indexCount, std::move(vertices), std::move(faces)};
 }
 
-ObjectFile ReadObjectFile(const std::string& fileName, uint16_t scale) {
+ObjectFileData ReadObjectFile(const std::string& fileName, uint16_t scale) {
     // Departure: the file is opened for reading only, so a read-only file loads too.
     return ParseObjectFile(ReadDataFile(fileName, "LoadObject", ObjectFileLimit), fileName, scale);
 }

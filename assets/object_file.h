@@ -29,8 +29,12 @@ struct FaceRec {
 inline constexpr int MaxLastVertex = 10919;
 inline constexpr int MaxFaceCount = 10919;
 
+// A file word W as a coordinate at load-time scale Scale (1/256): (W x Scale) modulo 65536
+// as a signed number, shifted right arithmetically by 8 bits (divided by 256 rounding down).
+int16_t ScaleCoordinate(uint16_t word, uint16_t scale);
+
 // What an object file holds, its coordinates scaled.
-struct ObjectFile {
+struct ObjectFileData {
     int16_t LastVertex = 0; // index of the last vertex: LastVertex + 1 vertices
     int16_t IndexCount = 0; // face-index words, three per face
     std::vector<VertexRec> Vertices;
@@ -41,10 +45,10 @@ struct ObjectFile {
 // signed) >> 8. Bytes past the end of the data read as 0, so a file cut short loads with the
 // missing words 0. A negative or oversized count, or a face index above LastVertex, ends the
 // show with run-time error 100 and a line naming FileName.
-ObjectFile ParseObjectFile(std::span<const uint8_t> bytes, const std::string& fileName,
-                           uint16_t scale);
+ObjectFileData ParseObjectFile(std::span<const uint8_t> bytes, const std::string& fileName,
+                               uint16_t scale);
 
 // Reads the data file FileName (looked up in the data directory) as ParseObjectFile does. A
 // missing file ends the show with run-time error 2, one that cannot be opened with 5, a failed
 // read with 100, before any array exists.
-ObjectFile ReadObjectFile(const std::string& fileName, uint16_t scale);
+ObjectFileData ReadObjectFile(const std::string& fileName, uint16_t scale);

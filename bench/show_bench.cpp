@@ -18,11 +18,7 @@
 #include "base/data_files.h"
 #include "base/run_error.h"
 #include "bench/copy_page_ratio.h"
-#include "content/fonts/fonts.h"
-#include "content/music/music.h"
-#include "content/objects/objects.h"
-#include "content/pictures/pictures.h"
-#include "content/sound_config.h"
+#include "content/data_set.h"
 #include "platform/capture/offline_backend.h"
 #include "platform/platform.h"
 #include "show/keyboard.h"
@@ -38,12 +34,7 @@ const std::filesystem::path& DefaultData() {
     static const std::filesystem::path dir = [] {
         const auto path = std::filesystem::temp_directory_path() /
                           ("trox-show-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        content::WriteSoundConfig(path);
-        content::WritePictures(path);
-        content::WriteFonts(path);
-        content::WriteObjects(path);
-        content::WriteMusic(path);
+        content::WriteDataSet(path);
         return path;
     }();
     return dir;

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <iostream>
 
+#include "content/data_set.h"
 #include "content/fonts/fonts.h"
 #include "content/music/music.h"
 #include "content/objects/objects.h"
 #include "content/pictures/pictures.h"
 #include "content/scenes/scene_previews.h"
-#include "content/sound_config.h"
 
 namespace {
 const char* UsageText =
@@ -52,13 +52,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (argc != 2 || argv[1][0] == '-') return Usage();
-        const std::filesystem::path dir = argv[1];
-        std::filesystem::create_directories(dir);
-        content::WriteSoundConfig(dir);
-        content::WritePictures(dir);
-        content::WriteFonts(dir);
-        content::WriteObjects(dir);
-        content::WriteMusic(dir);
+        content::WriteDataSet(argv[1]);
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "trox-content: " << error.what() << '\n';

@@ -11,7 +11,7 @@
 namespace {
 
 // The file's counts and arrays, in the record.
-void TakeObjectFile(Object3D& obj, ObjectFile file) {
+void TakeObjectFile(Object3D& obj, ObjectFileData file) {
     obj.LastVertex = file.LastVertex;
     obj.IndexCount = file.IndexCount;
     obj.Vertices = std::move(file.Vertices);

@@ -2,54 +2,14 @@
 #include "graphics/surface.h"
 
 #include <cstring>
-#include <new>
-
-#include "base/run_error.h"
-#include "graphics/display.h"
 
 namespace {
 SurfaceBlock ScreenMemory{};
-SurfaceBlock* PageBlocks[3] = {};
-std::array<uint8_t, LineBufferBytes>* LineBlock = nullptr;
-
-SurfaceBlock* AllocateBlock() {
-    auto* block = new (std::nothrow) SurfaceBlock{};
-    if (block == nullptr) FailRun(OutOfMemory, "InitGraphics", "out of memory for a page");
-    return block;
-}
 } // namespace
 
 Surface Screen{ScreenMemory.data()};
 Surface Page1, Page2, Page3;
 uint8_t* LineBuffer = nullptr;
-
-void InitGraphics() {
-    SetVideoMode(VideoMode::Vga320x200);
-    if (LineBlock == nullptr) {
-        LineBlock = new (std::nothrow) std::array<uint8_t, LineBufferBytes>{};
-        if (LineBlock == nullptr) FailRun(OutOfMemory, "InitGraphics", "out of memory");
-        LineBuffer = LineBlock->data();
-    }
-    for (auto*& block : PageBlocks) {
-        delete block;
-        block = AllocateBlock();
-    }
-    Page1 = Surface{PageBlocks[0]->data()};
-    Page2 = Surface{PageBlocks[1]->data()};
-    Page3 = Surface{PageBlocks[2]->data()};
-    ClearPage(Page2);
-    ClearPage(Page1);
-    ClearPage(Page3);
-}
-
-void DoneGraphics() {
-    SetVideoMode(VideoMode::Text);
-    for (auto*& block : PageBlocks) {
-        delete block;
-        block = nullptr;
-    }
-    Page1 = Page2 = Page3 = Surface{};
-}
 
 void CopyPage(Surface source, Surface dest) {
     if (source.Bytes == dest.Bytes) return;

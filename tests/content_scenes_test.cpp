@@ -18,12 +18,14 @@
 #include "engine3d/object3d.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
+#include "show/opening/opening_locals.h"
 
 namespace {
 
 class Scenes : public ::testing::Test {
   protected:
     void SetUp() override { content::OpenStage(); }
+    void TearDown() override { content::CloseStage(); }
 };
 
 // The brightness of a page value as the DAC shows it (0..63).
@@ -75,7 +77,9 @@ TEST_F(Scenes, ScrollerShowsAPlacedStripUnbrokenAtEveryScroll) {
 }
 
 TEST_F(Scenes, TitleScrollShowsNoSeamWhereThePagesMeet) {
-    content::SetUpTitleScroll();
+    OpeningLocals opening;
+    content::ProvideStageFiles({"trox2.pcx", "font4.fnt"});
+    SetUpTitleScroll(opening);
     // Between two scrolls the window only moves: the band at Scroll equals the band at the
     // last multiple of four (where no group straddles the pages) moved left, so no column
     // changes as the seam passes (a dark line at the seam would).

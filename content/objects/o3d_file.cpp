@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "assets/object_file.h"
+
 namespace content {
 
 ObjectFile QuantiseMesh(const Mesh& mesh, int scale) {
@@ -25,7 +27,15 @@ ObjectFile QuantiseMesh(const Mesh& mesh, int scale) {
 }
 
 int LoadedCoordinate(int raw, int scale) {
-    return static_cast<int16_t>(static_cast<uint16_t>(raw * scale)) >> 8;
+    return ScaleCoordinate(static_cast<uint16_t>(raw), static_cast<uint16_t>(scale));
+}
+
+Vec3 SnapToUnits(Vec3 p, double unit) {
+    const int scale = static_cast<int>(std::lround(unit * 256));
+    auto loaded = [&](double v) {
+        return double(LoadedCoordinate(static_cast<int>(std::lround(v / unit)), scale));
+    };
+    return {loaded(p.X), loaded(p.Y), loaded(p.Z)};
 }
 
 std::vector<std::array<int, 3>> LoadedVertices(const ObjectFile& object, int scale) {

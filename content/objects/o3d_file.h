@@ -20,6 +20,9 @@ struct ObjectFile {
 ObjectFile QuantiseMesh(const Mesh& mesh, int scale);
 // A raw coordinate as the show loads it: (Raw x Scale) as a signed 16-bit number, >> 8.
 int LoadedCoordinate(int raw, int scale);
+// Where point P (in pixels) lies once stored in units of Unit pixels (the load-time scale
+// Unit x 256) and loaded.
+Vec3 SnapToUnits(Vec3 p, double unit);
 // The loaded positions of every vertex, in pixels.
 std::vector<std::array<int, 3>> LoadedVertices(const ObjectFile& object, int scale);
 

@@ -84,15 +84,6 @@ bool OnOutline(int i, int j) {
     return i == 0 || j == 0 || i == Columns || j == Rows;
 }
 
-// Where a point lies once stored in the file and loaded.
-Vec3 SnapToUnits(Vec3 p) {
-    const int scale = static_cast<int>(std::lround(Unit * 256));
-    auto loaded = [&](double v) {
-        return double(LoadedCoordinate(static_cast<int>(std::lround(v / Unit)), scale));
-    };
-    return {loaded(p.X), loaded(p.Y), loaded(p.Z)};
-}
-
 } // namespace
 
 Mesh ModelTablet() {
@@ -190,7 +181,8 @@ Mesh ModelTablet() {
     // The show never draws the last face: make it a small one of the back or the sides.
     OrderForColourBanks(
         tablet, banks, TurningViews(4),
-        [](const Mesh& m, const Face& f) { return FaceNormal(m, f).Z <= 0; }, SnapToUnits);
+        [](const Mesh& m, const Face& f) { return FaceNormal(m, f).Z <= 0; },
+        [](Vec3 p) { return SnapToUnits(p, Unit); });
     return tablet;
 }
 

@@ -77,15 +77,6 @@ std::vector<Outline> LetterX() {
              {5, 10}}};
 }
 
-// Where a point lies once stored in the file and loaded.
-Vec3 SnapToUnits(Vec3 p) {
-    const int scale = static_cast<int>(std::lround(Unit * 256));
-    auto loaded = [&](double v) {
-        return double(LoadedCoordinate(static_cast<int>(std::lround(v / Unit)), scale));
-    };
-    return {loaded(p.X), loaded(p.Y), loaded(p.Z)};
-}
-
 } // namespace
 
 Mesh ModelTitle() {
@@ -107,7 +98,7 @@ Mesh ModelTitle() {
     OrderForColourBanks(
         word, banks, TurningViews(4),
         [](const Mesh& m, const Face& f) { return std::abs(Normalised(FaceNormal(m, f)).Z) < 0.5; },
-        SnapToUnits);
+        [](Vec3 p) { return SnapToUnits(p, Unit); });
     return word;
 }
 

@@ -19,19 +19,6 @@
 
 namespace content {
 
-void SetUpGreetsScene(FontRecord& font) {
-    LoadStageFont(font, "qim.fnt", 0);
-    for (int i = 0; i < 64; ++i) {
-        const auto v = static_cast<uint8_t>(2 * i);
-        FadeTo[static_cast<size_t>(i)] = {v, v, v};
-        FadeFrom[static_cast<size_t>(i)] = {v, 0, 0};
-        SetColor(static_cast<uint8_t>(i), v, v, static_cast<uint8_t>(i));
-    }
-    ClearPage(Page1);
-    ClearPage(Page3);
-    ClearPage(Page2);
-}
-
 void DrawGreetsFrame(const FontRecord& font, const std::string& word, uint16_t frameCount,
                      uint8_t level) {
     if (!word.empty())
@@ -42,11 +29,6 @@ void DrawGreetsFrame(const FontRecord& font, const std::string& word, uint16_t f
     CopyPage(Page2, Screen);
     BlurPage(Page2);
     ZoomPage(Page2, Page1, 120, 160, 100);
-}
-
-void SetUpScatteredWords(const FontRecord& font) {
-    RandomSeed = 10;
-    SetFontPalette(font, 32, 1.0);
 }
 
 void DrawScatteredWordsPass(const FontRecord& font, const std::vector<std::string>& pool) {
@@ -62,21 +44,6 @@ void DrawScatteredWordsPass(const FontRecord& font, const std::vector<std::strin
     CopyPage(Page1, Screen);
     ZoomPage(Page1, Page2, 120, 160, 100);
     CopyPage(Page2, Page1);
-}
-
-void SetUpObjectsScene() {
-    ClearPage(Page1);
-    ClearPage(Page2);
-    ClearPage(Page3);
-    LoadStagePicture(Page3, "abst3.pcx", 255, 128);
-    SetPaletteTint(64, 90, 80, 30, 128);
-    SetPaletteTint(64, 50, 60, 60, 192);
-    LoadStagePicture(Page2, "water4.pcx", 64, 0);
-    for (int i = 0; i < 64; ++i)
-        SetColor(static_cast<uint8_t>(64 + i), static_cast<uint8_t>(63 - i / 2),
-                 static_cast<uint8_t>(63 - i), static_cast<uint8_t>(63 - i));
-    // One of the darker random tints the scene gives the water at rows 27 and 59.
-    SetPaletteTint(64, 26, 16, 30, 0);
 }
 
 void DrawObjectsFrame(Object3D& object, uint32_t frameCount, bool mode8) {

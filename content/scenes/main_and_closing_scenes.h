@@ -11,29 +11,21 @@
 
 namespace content {
 
-// Main scene 3's set-up: the main font (colour base 0), the grey and red ramps the music's pulse
-// blends between, the scene's own colours 0..63, the pages cleared.
-void SetUpGreetsScene(FontRecord& font);
-// One frame of main scene 3: Word drawn centred at row 90 (none when empty), rippled into Page2,
-// the colours blended at the volume meter's Level (0 silent .. 63 loud), shown on the Screen,
-// then blurred and zoomed back into Page1 to leave the glowing trail.
+// One frame of main scene 3, after the show's SetUpRipplingGreets: Word drawn centred at row 90
+// (none when empty), rippled into Page2, the colours blended at the volume meter's Level (0 silent
+// .. 63 loud), shown on the Screen, then blurred and zoomed back into Page1 to leave the glowing
+// trail.
 void DrawGreetsFrame(const FontRecord& font, const std::string& word, uint16_t frameCount,
                      uint8_t level);
 
-// Main scene 7's set-up: the random generator restarted as the scene does, the font's own colours
-// 0..32.
-void SetUpScatteredWords(const FontRecord& font);
-// One pass of main scene 7 (every pass from position 45 on draws a word): a word of Pool at a
-// random place, then the smear and zoom that stretch the words into streaks; shown on the Screen.
+// One pass of main scene 7, after the show's SetUpScatteredWords (every pass from position 45 on
+// draws a word): a word of Pool at a random place, then the smear and zoom that stretch the words
+// into streaks; shown on the Screen.
 void DrawScatteredWordsPass(const FontRecord& font, const std::vector<std::string>& pool);
 
-// Main scene 8's set-up: the abstract environment map in Page3 with its warm and cool banks,
-// the water tile in Page2 (tinted as after one of the scene's random re-tints), the Gouraud
-// ramp, Page1 cleared.
-void SetUpObjectsScene();
-// One frame of main scene 8 at the show's FrameCount: the turning water, then Object at the
-// scene's angles in Gouraud shading (Mode8 false, before position 55) or with the alternating
-// colour banks (Mode8 true), shown on the Screen.
+// One frame of main scene 8 at the show's FrameCount, after the show's SetUpTwoObjects: the turning
+// water, then Object at the scene's angles in Gouraud shading (Mode8 false, before position 55) or
+// with the alternating colour banks (Mode8 true), shown on the Screen.
 void DrawObjectsFrame(Object3D& object, uint32_t frameCount, bool mode8);
 
 // The closing part on the 640 x 480 screen at credits scroll position ScrollPos (the picture

@@ -1,8 +1,6 @@
 // Opening scenes on the stage: the title scroll, the doe under the logo, the mask.
 #include "content/scenes/opening_scenes.h"
 
-#include <memory>
-
 #include "assets/font.h"
 #include "base/numbers.h"
 #include "base/tables.h"
@@ -14,34 +12,9 @@
 #include "graphics/palette.h"
 
 namespace content {
-namespace {
-// The fourth page of the mask scenes, which hold the wizard's room.
-Surface MaskBackground() {
-    static const auto block = std::make_unique<SurfaceBlock>();
-    return Surface{block->data()};
-}
-} // namespace
-
-void SetUpTitleScroll() {
-    ClearPage(Page1);
-    ClearPage(Page2);
-    ClearPage(Page3);
-    ClearPage(Screen);
-    LoadStageWidePicture(Page2, Page1, "trox2.pcx", 255, 0);
-    SetColor(32, 20, 10, 10);
-}
-
 void DrawTitleScrollFrame(int16_t scroll) {
     ScrollPair(Page3, scroll);
     CopyPageBlock(Page3, Screen, 5200, 13000);
-}
-
-void SetUpLogoScene(FontRecord& font) {
-    ClearPage(Page1);
-    ClearPage(Page3);
-    LoadStageFont(font, "font4.fnt", 64);
-    LoadStagePicture(Page3, "zembre.pcx", 64, 0);
-    SetFontPalette(font, 16, 1.0);
 }
 
 void DrawLogoFrame(const FontRecord& font, bool an, bool production) {
@@ -89,36 +62,9 @@ void DrawDoeFrame(Object3D& doe, uint32_t frameCount, int32_t sceneFrame, LogoLa
     CopyPage(Page1, Screen);
 }
 
-void SetUpMaskScenes(Object3D& mask, bool lit) {
-    ClearPage(Page1);
-    ClearPage(Page2);
-    ClearPage(Page3);
-    const Surface room = MaskBackground();
-    ClearPage(room);
-    LoadStagePicture(room, "wiz64.pcx", 62, 193);
-    VLine(0, 199, 319, 0, room);
-    for (const int index : {209, 208, 207, 210, 206})
-        SetColor(static_cast<uint8_t>(index), 0, 0, 0);
-    LoadStagePicture(Page3, "phong161.pcx", 16, 1);
-    LoadStagePicture(Page2, "stone2.pcx", 16, 0);
-    for (int i = 0; i < 12; ++i)
-        SetPaletteTone(16, 255, static_cast<uint8_t>(i * i), static_cast<uint8_t>(16 * i + 1));
-    for (uint32_t i = 0; i < PageBytes; ++i)
-        Page3.Bytes[i] = static_cast<uint8_t>((Page3.Bytes[i] - 4) * 16);
-    for (int i = 0; i < 128; ++i)
-        SetColor(static_cast<uint8_t>(i), static_cast<uint8_t>(i / 4), static_cast<uint8_t>(i / 4),
-                 static_cast<uint8_t>(i / 2));
-    for (int i = 0; i < 16; ++i)
-        SetColor(static_cast<uint8_t>(i), static_cast<uint8_t>(2 * i), static_cast<uint8_t>(2 * i),
-                 static_cast<uint8_t>(4 * i));
-    if (lit)
-        for (int i = 0; i < 12; ++i)
-            SetPaletteTone(16, 255, static_cast<uint8_t>(i * i), static_cast<uint8_t>(16 * i));
-    LoadStageObject(mask, "mask.o3d");
-}
-
-void DrawMaskFrame(Object3D& mask, uint32_t frameCount, bool lit, double build) {
-    const Surface room = MaskBackground();
+void DrawMaskFrame(OpeningLocals& opening, uint32_t frameCount, bool lit, double build) {
+    Object3D& mask = opening.MaskObject;
+    const Surface room = opening.Page4;
     mask.AngleZ = 314;
     mask.AngleY = static_cast<int16_t>(SinTable[frameCount % 628] / 3 + 461);
     mask.AngleX = static_cast<int16_t>(CosTable[frameCount % 628] / 3);

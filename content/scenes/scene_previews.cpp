@@ -9,8 +9,11 @@
 #include "content/scenes/opening_scenes.h"
 #include "content/scenes/stage.h"
 #include "engine3d/object3d.h"
+#include "graphics/palette.h"
 #include "graphics/surface.h"
+#include "show/main/main_locals.h"
 #include "show/main/word_table.h"
+#include "show/opening/opening_locals.h"
 
 namespace content {
 namespace {
@@ -33,15 +36,24 @@ std::vector<std::string> WordRows(int first, int count) {
     return words;
 }
 
+// Scene 6's set-up as the show runs it, or (Lit) scene 7's after it, with the mask loaded.
+void SetUpMaskScene(OpeningLocals& opening, bool lit) {
+    SetUpMaskBehindShutter(opening);
+    if (lit) SetUpLitMask(opening);
+    LoadStageObject(opening.MaskObject, "mask.o3d");
+}
+
 } // namespace
 
 void WriteScenePreviews(const std::filesystem::path& dir) {
     OpenStage();
     std::vector<RgbImage> frames;
+    OpeningLocals opening;
 
     // Opening scene 2: the strip from its start to its end, the seam between the two pages
     // crossing the screen at every phase of the four-pixel copy.
-    SetUpTitleScroll();
+    ProvideStageFiles({"trox2.pcx", "font4.fnt"});
+    SetUpTitleScroll(opening);
     for (const int scroll : {-200, 0, 101, 163, 242, 318}) {
         DrawTitleScrollFrame(static_cast<int16_t>(scroll));
         frames.push_back(CaptureStage());
@@ -50,11 +62,11 @@ void WriteScenePreviews(const std::filesystem::path& dir) {
 
     // Opening scene 3: the logo alone, with "An", and with both words.
     frames.clear();
-    FontRecord openingFont;
-    SetUpLogoScene(openingFont);
+    ProvideStageFiles({"zembre.pcx"});
+    SetUpLogo(opening);
     for (const auto& [an, production] :
          {std::pair{false, false}, {true, false}, {true, true}, {false, true}}) {
-        DrawLogoFrame(openingFont, an, production);
+        DrawLogoFrame(opening.OpeningFont, an, production);
         frames.push_back(CaptureStage());
     }
     WriteSheet(dir / "scene-logo.png", frames);
@@ -73,15 +85,15 @@ void WriteScenePreviews(const std::filesystem::path& dir) {
     WriteSheet(dir / "scene-doe.png", frames);
 
     // Opening scenes 6 and 7: the mask across its swing, environment-mapped, then lit.
-    Object3D mask;
+    ProvideStageFiles({"wiz64.pcx", "phong161.pcx", "stone2.pcx"});
     for (const bool lit : {false, true}) {
         frames.clear();
-        SetUpMaskScenes(mask, lit);
+        SetUpMaskScene(opening, lit);
         for (uint32_t t : {0u, 105u, 157u, 262u, 366u, 471u}) {
-            DrawMaskFrame(mask, t, lit);
+            DrawMaskFrame(opening, t, lit);
             frames.push_back(CaptureStage());
         }
-        FreeObject(mask);
+        ReleaseMaskScenes(opening);
         WriteSheet(dir / (lit ? "scene-mask-lit.png" : "scene-mask.png"), frames);
     }
     // The mask building up face by face through its order position (FaceFraction Row / 63),
@@ -90,20 +102,27 @@ void WriteScenePreviews(const std::filesystem::path& dir) {
     frames.clear();
     for (const int row : {6, 16, 26, 36, 46, 56}) {
         for (const bool lit : {false, true}) {
-            SetUpMaskScenes(mask, lit);
-            DrawMaskFrame(mask, static_cast<uint32_t>(300 + 5 * row), lit, row / 63.0);
+            SetUpMaskScene(opening, lit);
+            DrawMaskFrame(opening, static_cast<uint32_t>(300 + 5 * row), lit, row / 63.0);
             frames.push_back(CaptureStage());
-            FreeObject(mask);
+            ReleaseMaskScenes(opening);
         }
     }
     WriteSheet(dir / "scene-mask-build.png", frames);
 
     // Main scene 8: each object turning, in Gouraud shading (left) and with the alternating
     // colour banks from position 55 on (right).
+    MainLocals main;
+    ProvideStageFiles({"abst3.pcx", "water4.pcx", "qim.fnt"});
     for (const char* name : {"trox.o3d", "tablet.o3d"}) {
         frames.clear();
         Object3D object;
-        SetUpObjectsScene();
+        ClearPage(Page1);
+        ClearPage(Page2);
+        ClearPage(Page3);
+        SetUpTwoObjects(main);
+        // One of the darker random tints the scene gives the water at rows 27 and 59.
+        SetPaletteTint(64, 26, 16, 30, 0);
         LoadStageObject(object, name);
         for (uint32_t f : {0u, 20u, 40u, 150u, 265u, 600u}) {
             for (const bool mode8 : {false, true}) {
@@ -118,26 +137,25 @@ void WriteScenePreviews(const std::filesystem::path& dir) {
 
     // Main scene 3: each greeting word rippling with its trail, the colour pulse loud and quiet.
     frames.clear();
-    FontRecord mainFont;
-    SetUpGreetsScene(mainFont);
+    SetUpRipplingGreets(main);
     uint16_t frame = 0;
     for (const std::string& word : WordRows(0, 5)) {
         for (int i = 0; i < 40; ++i, ++frame)
-            DrawGreetsFrame(mainFont, word, frame, frame % 10 < 3 ? 63 : 8);
+            DrawGreetsFrame(main.MainFont, word, frame, frame % 10 < 3 ? 63 : 8);
         frames.push_back(CaptureStage());
     }
     for (int i = 0; i < 30; ++i, ++frame)
-        DrawGreetsFrame(mainFont, "", frame, 8);
+        DrawGreetsFrame(main.MainFont, "", frame, 8);
     frames.push_back(CaptureStage());
     WriteSheet(dir / "scene-greets.png", frames);
 
     // Main scene 7: the scattered words streaking, after a few passes and after many.
     frames.clear();
     ClearPage(Page1);
-    SetUpScatteredWords(mainFont);
+    SetUpScatteredWords(main);
     const std::vector<std::string> pool = WordRows(WordPoolFirst, WordPoolRows);
     for (int pass = 1; pass <= 120; ++pass) {
-        DrawScatteredWordsPass(mainFont, pool);
+        DrawScatteredWordsPass(main.MainFont, pool);
         if (pass == 3 || pass == 12 || pass == 40 || pass == 120) frames.push_back(CaptureStage());
     }
     WriteSheet(dir / "scene-words.png", frames);
@@ -152,6 +170,7 @@ void WriteScenePreviews(const std::filesystem::path& dir) {
     frames.push_back(CaptureStage());
     WriteSheet(dir / "scene-credits.png", frames);
     InitGraphics();
+    CloseStage();
 }
 
 } // namespace content

@@ -1,11 +1,16 @@
 // The stage: the show library loaded with the generated data set.
 #include "content/scenes/stage.h"
 
+#include <stdlib.h>
+
+#include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "assets/pcx.h"
 #include "assets/vesa_picture.h"
+#include "base/data_files.h"
 #include "base/tables.h"
 #include "content/fonts/fonts.h"
 #include "content/objects/objects.h"
@@ -36,9 +41,30 @@ const std::vector<uint8_t>& FileBytes(std::string_view name) {
     return files.emplace(file, std::move(bytes)).first->second;
 }
 
+// The data folder the show had before the stage opened.
+std::filesystem::path& DataDirectoryBefore() {
+    static std::filesystem::path before;
+    return before;
+}
+
+// The stage's data folder: a fresh one of its own (mkdtemp), while the stage is open.
+std::filesystem::path& StageFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
 } // namespace
 
 void OpenStage() {
+    if (StageFolder().empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "trox-stage-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a folder for the stage: " + pattern);
+        StageFolder() = pattern;
+        DataDirectoryBefore() = DataDirectory;
+    }
+    DataDirectory = StageFolder();
     BuildTrigTables();
     BuildObjTables();
     BuildRippleTables();
@@ -46,6 +72,24 @@ void OpenStage() {
     ShadingMode = 0;
     FaceFraction = 1.0;
     SkipLastFace = true;
+}
+
+void CloseStage() {
+    if (StageFolder().empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(StageFolder(), ignored);
+    StageFolder().clear();
+    DataDirectory = DataDirectoryBefore();
+}
+
+void ProvideStageFiles(std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) {
+        const std::vector<uint8_t>& bytes = FileBytes(name);
+        std::ofstream out(StageFolder() / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out) throw std::runtime_error("cannot write " + (StageFolder() / name).string());
+    }
 }
 
 void LoadStagePicture(Surface target, std::string_view name, uint8_t last, uint8_t base) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -15,8 +16,14 @@ namespace content {
 
 // Builds the tables, sets the 320 x 200 mode with cleared Pages on the headless platform and
 // puts the renderer's settings where the show has them from the opening part on (every face
-// drawn, the last face skipped).
+// drawn, the last face skipped). The data folder is the stage's own, so that the show's scene
+// set-ups load the files the stage provides.
 void OpenStage();
+// Removes the stage's data folder and gives the show back the data folder it had.
+void CloseStage();
+// Writes the named files of the default set into the stage's data folder, for a show set-up
+// that loads them.
+void ProvideStageFiles(std::initializer_list<std::string_view> names);
 
 // The loaders, fed with the default set's files as the generator writes them (each file is made
 // once per process).

@@ -13,8 +13,7 @@
 #include "show/main/word_table.h"
 #include "show/scene.h"
 
-void RipplingGreets(MainLocals& main) {
-    // Set-up.
+void SetUpRipplingGreets(MainLocals& main) {
     // 1. build the ripple tables
     BuildRippleTables();
     // 2. load the font qim.fnt at colour 0
@@ -35,6 +34,10 @@ void RipplingGreets(MainLocals& main) {
     ClearPage(Page1);
     ClearPage(Page3);
     ClearPage(Page2);
+}
+
+void RipplingGreets(MainLocals& main) {
+    SetUpRipplingGreets(main);
     do {
         // 1. fetch the player's position
         PlayerGetInfo(Player, main.Info);

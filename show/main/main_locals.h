@@ -49,3 +49,9 @@ void WavyCross(MainLocals& main);
 void Knot(MainLocals& main);
 void ScatteredWords(MainLocals& main);
 void TwoObjects(MainLocals& main);
+
+// The set-up steps of scenes 3, 7 and 8 (their first steps; the generator's previews run them
+// too).
+void SetUpRipplingGreets(MainLocals& main);
+void SetUpScatteredWords(MainLocals& main);
+void SetUpTwoObjects(MainLocals& main);

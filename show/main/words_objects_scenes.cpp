@@ -13,12 +13,15 @@
 #include "show/main/word_table.h"
 #include "show/scene.h"
 
-void ScatteredWords(MainLocals& main) {
-    // Set-up.
+void SetUpScatteredWords(MainLocals& main) {
     // 1. seed the random generator: the draws of this scene and the next are the same in every run
     RandomSeed = 10;
     // 2. colours 0..32 take the font's own colours
     SetFontPalette(main.MainFont, 32, 1.0);
+}
+
+void ScatteredWords(MainLocals& main) {
+    SetUpScatteredWords(main);
     do {
         // 1. clear Page3
         ClearPage(Page3);
@@ -59,8 +62,7 @@ void ScatteredWords(MainLocals& main) {
     } while (!(main.Info->Position > 49 || KeyWaiting()));
 }
 
-void TwoObjects(MainLocals& main) {
-    // Set-up.
+void SetUpTwoObjects(MainLocals& main) {
     // 1. which way the rows turn the water
     main.RowDirection = RowDirections();
     // 2. the environment map, its pixels moved up by 128, its palette loaded from entry 128 on
@@ -82,6 +84,10 @@ void TwoObjects(MainLocals& main) {
         object->CentreX = 160;
         object->CentreY = 100;
     }
+}
+
+void TwoObjects(MainLocals& main) {
+    SetUpTwoObjects(main);
     do {
         // 1. fetch the player's position
         PlayerGetInfo(Player, main.Info);

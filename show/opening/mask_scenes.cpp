@@ -61,8 +61,7 @@ void ComposeMaskFrame(OpeningLocals& opening, uint16_t buildUp, uint16_t rise, u
 }
 } // namespace
 
-void MaskBehindShutter(OpeningLocals& opening) {
-    // Set-up.
+void SetUpMaskBehindShutter(OpeningLocals& opening) {
     // 1. clear the Pages and the Screen
     ClearPage(Page1);
     ClearPage(Screen);
@@ -99,7 +98,10 @@ void MaskBehindShutter(OpeningLocals& opening) {
         SetColor(v, static_cast<uint8_t>(2 * v), static_cast<uint8_t>(2 * v),
                  static_cast<uint8_t>(4 * v));
     }
+}
 
+void MaskBehindShutter(OpeningLocals& opening) {
+    SetUpMaskBehindShutter(opening);
     do {
         // 1.-7. compose the mask frame, built up during position 15, rising during 18
         ComposeMaskFrame(opening, 15, 18, 2);
@@ -116,11 +118,15 @@ void MaskBehindShutter(OpeningLocals& opening) {
     } while (!(opening.Info->Position > 18 || KeyWaiting()));
 }
 
-void LitMask(OpeningLocals& opening) {
-    // Set-up: the brightness copies start at entries 0, 16, ..., 176, so that stone colour k
+void SetUpLitMask(OpeningLocals&) {
+    // The brightness copies start at entries 0, 16, ..., 176, so that stone colour k
     // plus a lighting level 16 x i is stone colour k at brightness i x i.
     for (int i = 0; i <= 11; ++i)
         SetPaletteTone(16, 255, static_cast<uint8_t>(i * i), static_cast<uint8_t>(16 * i));
+}
+
+void LitMask(OpeningLocals& opening) {
+    SetUpLitMask(opening);
     do {
         // 1.-7. compose the mask frame, built up during position 19, rising during 21
         ComposeMaskFrame(opening, 19, 21, 3);

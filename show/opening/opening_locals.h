@@ -33,6 +33,13 @@ void MaskBehindShutter(OpeningLocals& opening);
 void LitMask(OpeningLocals& opening);
 void FlightIntoRoom(OpeningLocals& opening);
 
+// The set-up steps of scenes 2, 3, 6 and 7 (the title scroll's picture and font, without its
+// module; the generator's previews run them too).
+void SetUpTitleScroll(OpeningLocals& opening);
+void SetUpLogo(OpeningLocals& opening);
+void SetUpMaskBehindShutter(OpeningLocals& opening);
+void SetUpLitMask(OpeningLocals& opening);
+
 // Releases what the mask scenes hold: Page4 and the mask object (the end of the last scene,
 // and the part's way out when a key skips that scene).
 void ReleaseMaskScenes(OpeningLocals& opening);

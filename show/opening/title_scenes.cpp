@@ -47,7 +47,7 @@ void TitlePicture(OpeningLocals&) {
     } while (!(FrameCount > 361));
 }
 
-void TitleScroll(OpeningLocals& opening) {
+void SetUpTitleScroll(OpeningLocals& opening) {
     // 1. 320 x 200 mode; Pages 1 and 2 and the Screen cleared
     SetVideoMode(VideoMode::Vga320x200);
     ClearPage(Page1);
@@ -60,6 +60,11 @@ void TitleScroll(OpeningLocals& opening) {
     LoadFont(opening.OpeningFont, 64);
     // 4. colour 32
     SetColor(32, 20, 10, 10);
+}
+
+void TitleScroll(OpeningLocals& opening) {
+    // 1.-4. the picture, the font and colour 32
+    SetUpTitleScroll(opening);
     // 5. load and play seele.s3m
     opening.OpeningModule = ModuleLoad("seele.s3m", S3mPlayer);
     ModulePlay(opening.OpeningModule, 0);
@@ -86,11 +91,16 @@ void TitleScroll(OpeningLocals& opening) {
                opening.Info->Position > 3));
 }
 
-void Logo(OpeningLocals& opening) {
+void SetUpLogo(OpeningLocals& opening) {
     // 1. load the logo zembre.pcx into Page3
     LoadPicture(Page3, "zembre.pcx", 64, 0);
     // 2. the font's colours
     SetFontPalette(opening.OpeningFont, 16, 1.0);
+}
+
+void Logo(OpeningLocals& opening) {
+    // 1.-2. the logo and the font's colours
+    SetUpLogo(opening);
     // 3. fetch the player's position
     PlayerGetInfo(Player, opening.Info);
     // 4. the words arrive

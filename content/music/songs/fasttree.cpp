@@ -16,6 +16,7 @@
 // Hats and shaker shuffle: their off-beat eighths come four ticks (two thirds of a row) late.
 #include "content/music/song.h"
 #include "content/music/songs/arrangement.h"
+#include "content/music/songs/kit_library.h"
 #include "content/music/synth.h"
 #include "content/music/timing.h"
 
@@ -187,45 +188,16 @@ Kit MakeKit(SongBuilder& song) {
                                          .pitchDropSemis = -0.3,
                                          .pitchDecaySec = 0.04}),
                       46);
-    k.arp = song.Add(MakeTone("pluck", {.baseMidi = 72,
-                                        .rate = 22050,
-                                        .osc = {{{Wave::kTriangle, 1, 0, 1.0},
-                                                 {Wave::kSquare, 1, 2.0, 0.4},
-                                                 {Wave::kSine, 0, 0, 0},
-                                                 {Wave::kSine, 0, 0, 0}}},
-                                        .cutoffHz = 1400,
-                                        .slope = 2,
-                                        .attackCutoffHz = 4000,
-                                        .filterDecaySec = 0.05,
-                                        .attackSec = 0.002,
-                                        .decaySec = 0.22,
-                                        .sustain = 0,
-                                        .loop = false,
-                                        .lengthSec = 0.45,
-                                        .loopSec = 0.5,
-                                        .drive = 0,
-                                        .tail = {.lengthSec = 0.8,
-                                                 .roomSec = 1.0,
-                                                 .roomMix = 0.3,
-                                                 .roomHighCutHz = 4000,
-                                                 .echoSec = 3 * row,
-                                                 .echoFeedback = 0.35,
-                                                 .echoMix = 0.4}}),
-                     36);
-    k.bell = song.Add(MakeBell("bell", {.baseMidi = 72,
-                                        .rate = 16000,
-                                        .ratios = {1.0, 2.0, 3.0, 4.2, 5.4, 6.8},
-                                        .levels = {1.0, 0.45, 0.25, 0.15, 0.1, 0.05},
-                                        .decaySec = 1.0,
-                                        .lengthSec = 1.8,
-                                        .tail = {.lengthSec = 1.2,
-                                                 .roomSec = 2.0,
-                                                 .roomMix = 0.45,
-                                                 .roomHighCutHz = 5000,
-                                                 .echoSec = 6 * row,
-                                                 .echoFeedback = 0.3,
-                                                 .echoMix = 0.3}}),
-                      44);
+    k.arp = song.Add(MakeTone("pluck", Pluck(row)), 36);
+    BellParams bell = Bell(row);
+    bell.levels = {1.0, 0.45, 0.25, 0.15, 0.1, 0.05};
+    bell.decaySec = 1.0;
+    bell.lengthSec = 1.8;
+    bell.tail.roomSec = 2.0;
+    bell.tail.roomMix = 0.45;
+    bell.tail.echoFeedback = 0.3;
+    bell.tail.echoMix = 0.3;
+    k.bell = song.Add(MakeBell("bell", bell), 44);
     k.crash = song.Add(MakeMetal("ride", {.baseHz = 340,
                                           .noiseMix = 0.3,
                                           .ring = 0.7,
@@ -237,17 +209,10 @@ Kit MakeKit(SongBuilder& song) {
                                           .lengthSec = 1.8,
                                           .seed = 35}),
                        32);
-    k.reverse = song.Add(MakeMetal("reverse", {.baseHz = 320,
-                                               .noiseMix = 0.5,
-                                               .ring = 0.6,
-                                               .lowCutHz = 2800,
-                                               .decaySec = 0.45,
-                                               .shimmer = 1.5,
-                                               .lengthSec = 1.45,
-                                               .rate = 16000,
-                                               .reversed = true,
-                                               .seed = 36}),
-                         36);
+    MetalParams reverse = ReverseCymbal(36);
+    reverse.baseHz = 320;
+    reverse.noiseMix = 0.5;
+    k.reverse = song.Add(MakeMetal("reverse", reverse), 36);
     k.reverseRows = 17;
     k.tom = song.Add(
         MakeKick(

@@ -17,6 +17,7 @@
 
 #include "content/music/song.h"
 #include "content/music/songs/arrangement.h"
+#include "content/music/songs/kit_library.h"
 #include "content/music/synth.h"
 #include "content/music/timing.h"
 
@@ -307,60 +308,22 @@ Kit MakeKit(SongBuilder& song) {
                                         .pitchDropSemis = 0.4,
                                         .pitchDecaySec = 0.03}),
                       50);
-    k.arp = song.Add(MakeTone("pluck", {.baseMidi = 72,
-                                        .rate = 22050,
-                                        .osc = {{{Wave::kSaw, 1, 0, 1.0},
-                                                 {Wave::kSquare, 1, 2.0, 0.7},
-                                                 {Wave::kSine, 0, 0, 0},
-                                                 {Wave::kSine, 0, 0, 0}}},
-                                        .cutoffHz = 900,
-                                        .slope = 2,
-                                        .attackCutoffHz = 6000,
-                                        .filterDecaySec = 0.05,
-                                        .attackSec = 0.002,
-                                        .decaySec = 0.16,
-                                        .sustain = 0,
-                                        .loop = false,
-                                        .lengthSec = 0.4,
-                                        .loopSec = 0.5,
-                                        .drive = 0,
-                                        .resonance = 0.6,
-                                        .tail = {.lengthSec = 0.7,
-                                                 .roomSec = 0.8,
-                                                 .roomMix = 0.3,
-                                                 .roomHighCutHz = 5000,
-                                                 .echoSec = 3 * row,
-                                                 .echoFeedback = 0.35,
-                                                 .echoMix = 0.4}}),
-                     44);
-    k.crash = song.Add(MakeMetal("crash", {.baseHz = 310,
-                                           .noiseMix = 0.4,
-                                           .ring = 0.7,
-                                           .lowCutHz = 3000,
-                                           .decaySec = 0.65,
-                                           .shimmer = 1.8,
-                                           .lengthSec = 1.9,
-                                           .seed = 15}),
-                       44);
-    k.reverse = song.Add(MakeMetal("reverse", {.baseHz = 310,
-                                               .noiseMix = 0.45,
-                                               .ring = 0.6,
-                                               .lowCutHz = 2800,
-                                               .decaySec = 0.45,
-                                               .shimmer = 1.5,
-                                               .lengthSec = 1.45,
-                                               .rate = 16000,
-                                               .reversed = true,
-                                               .seed = 16}),
-                         44);
+    ToneParams pluck = Pluck(row);
+    pluck.osc[0] = {Wave::kSaw, 1, 0, 1.0};
+    pluck.osc[1] = {Wave::kSquare, 1, 2.0, 0.7};
+    pluck.cutoffHz = 900;
+    pluck.attackCutoffHz = 6000;
+    pluck.decaySec = 0.16;
+    pluck.lengthSec = 0.4;
+    pluck.resonance = 0.6;
+    pluck.tail.lengthSec = 0.7;
+    pluck.tail.roomSec = 0.8;
+    pluck.tail.roomHighCutHz = 5000;
+    k.arp = song.Add(MakeTone("pluck", pluck), 44);
+    k.crash = song.Add(MakeMetal("crash", Crash(15)), 44);
+    k.reverse = song.Add(MakeMetal("reverse", ReverseCymbal(16)), 44);
     k.reverseRows = 20;
-    k.riser = song.Add(MakeSweep("riser", {.fromHz = 400,
-                                           .toHz = 7000,
-                                           .lengthSec = 2.3,
-                                           .resonance = 0.5,
-                                           .seed = 17,
-                                           .rate = 16000}),
-                       40);
+    k.riser = song.Add(MakeSweep("riser", Riser(17)), 40);
     k.boom = song.Add(MakeKick("boom", {.startHz = 110,
                                         .endHz = 36,
                                         .sweepSec = 0.08,

@@ -17,6 +17,7 @@
 //   22    the end: one chord that rings out; the scene ends at row 33
 #include "content/music/song.h"
 #include "content/music/songs/arrangement.h"
+#include "content/music/songs/kit_library.h"
 #include "content/music/synth.h"
 #include "content/music/timing.h"
 
@@ -255,46 +256,16 @@ Kit MakeKit(SongBuilder& song) {
                                         .drive = 0.6,
                                         .resonance = 0.7}),
                       48);
-    k.arp = song.Add(MakeTone("pluck", {.baseMidi = 72,
-                                        .rate = 22050,
-                                        .osc = {{{Wave::kTriangle, 1, 0, 1.0},
-                                                 {Wave::kSaw, 1, 2.0, 0.5},
-                                                 {Wave::kSine, 0, 0, 0},
-                                                 {Wave::kSine, 0, 0, 0}}},
-                                        .cutoffHz = 1100,
-                                        .slope = 2,
-                                        .attackCutoffHz = 5000,
-                                        .filterDecaySec = 0.05,
-                                        .attackSec = 0.002,
-                                        .decaySec = 0.22,
-                                        .sustain = 0,
-                                        .loop = false,
-                                        .lengthSec = 0.45,
-                                        .loopSec = 0.5,
-                                        .drive = 0,
-                                        .resonance = 0.4,
-                                        .tail = {.lengthSec = 0.9,
-                                                 .roomSec = 1.0,
-                                                 .roomMix = 0.3,
-                                                 .roomHighCutHz = 4000,
-                                                 .echoSec = 3 * row,
-                                                 .echoFeedback = 0.4,
-                                                 .echoMix = 0.45}}),
-                     40);
-    k.bell = song.Add(MakeBell("bell", {.baseMidi = 72,
-                                        .rate = 16000,
-                                        .ratios = {1.0, 2.0, 3.0, 4.2, 5.4, 6.8},
-                                        .levels = {1.0, 0.5, 0.3, 0.2, 0.12, 0.08},
-                                        .decaySec = 0.8,
-                                        .lengthSec = 1.6,
-                                        .tail = {.lengthSec = 1.2,
-                                                 .roomSec = 2.2,
-                                                 .roomMix = 0.5,
-                                                 .roomHighCutHz = 5000,
-                                                 .echoSec = 6 * row,
-                                                 .echoFeedback = 0.35,
-                                                 .echoMix = 0.35}}),
-                      48);
+    ToneParams pluck = Pluck(row);
+    pluck.osc[1] = {Wave::kSaw, 1, 2.0, 0.5};
+    pluck.cutoffHz = 1100;
+    pluck.attackCutoffHz = 5000;
+    pluck.resonance = 0.4;
+    pluck.tail.lengthSec = 0.9;
+    pluck.tail.echoFeedback = 0.4;
+    pluck.tail.echoMix = 0.45;
+    k.arp = song.Add(MakeTone("pluck", pluck), 40);
+    k.bell = song.Add(MakeBell("bell", Bell(row)), 48);
     k.stab = song.Add(MakeTone("stab", {.baseMidi = 52,
                                         .rate = 16000,
                                         .osc = {{{Wave::kSaw, 1, 0, 1.0},
@@ -322,34 +293,22 @@ Kit MakeKit(SongBuilder& song) {
                                                  .echoMix = 0.4}}),
                       56);
     k.stabNote = 52; // the stab holds an E minor chord on E3
-    k.crash = song.Add(MakeMetal("crash", {.baseHz = 300,
-                                           .noiseMix = 0.4,
-                                           .ring = 0.7,
-                                           .lowCutHz = 2800,
-                                           .decaySec = 0.75,
-                                           .shimmer = 1.8,
-                                           .lengthSec = 2.2,
-                                           .seed = 25}),
-                       42);
-    k.reverse = song.Add(MakeMetal("reverse", {.baseHz = 300,
-                                               .noiseMix = 0.45,
-                                               .ring = 0.6,
-                                               .lowCutHz = 2500,
-                                               .decaySec = 0.45,
-                                               .shimmer = 1.5,
-                                               .lengthSec = 1.45,
-                                               .rate = 16000,
-                                               .reversed = true,
-                                               .seed = 26}),
-                         44);
+    MetalParams crash = Crash(25);
+    crash.baseHz = 300;
+    crash.lowCutHz = 2800;
+    crash.decaySec = 0.75;
+    crash.lengthSec = 2.2;
+    k.crash = song.Add(MakeMetal("crash", crash), 42);
+    MetalParams reverse = ReverseCymbal(26);
+    reverse.baseHz = 300;
+    reverse.lowCutHz = 2500;
+    k.reverse = song.Add(MakeMetal("reverse", reverse), 44);
     k.reverseRows = 19;
-    k.riser = song.Add(MakeSweep("riser", {.fromHz = 250,
-                                           .toHz = 6000,
-                                           .lengthSec = 2.4,
-                                           .resonance = 0.5,
-                                           .seed = 27,
-                                           .rate = 16000}),
-                       40);
+    SweepParams riser = Riser(27);
+    riser.fromHz = 250;
+    riser.toHz = 6000;
+    riser.lengthSec = 2.4;
+    k.riser = song.Add(MakeSweep("riser", riser), 40);
     k.boom = song.Add(MakeKick("boom", {.startHz = 95,
                                         .endHz = 33,
                                         .sweepSec = 0.09,
