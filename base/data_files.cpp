@@ -67,7 +67,7 @@ std::vector<uint8_t> ReadOpened(const std::string& name, const std::string& wher
                                 size_t count) {
     OpenedFile opened = OpenRegular(DataFilePath(name), limit);
     if (opened.File == nullptr) FailRun(opened.Code, where, name + ": " + opened.Why);
-    std::vector<uint8_t> bytes(std::min<uint64_t>(opened.Size, count));
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::min<uint64_t>(opened.Size, count)));
     const size_t got = std::fread(bytes.data(), 1, bytes.size(), opened.File);
     const bool failed = std::ferror(opened.File) != 0;
     std::fclose(opened.File);

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr int TileSize = 128;
+[[maybe_unused]] constexpr int TileSize = 128; // the x86 kernels gather a tile this wide
 
 // The product of two 16-bit values, modulo 65536.
-constexpr uint16_t Mul16(int32_t a, uint32_t b) {
+[[maybe_unused]] constexpr uint16_t Mul16(int32_t a, uint32_t b) {
     return static_cast<uint16_t>(static_cast<uint32_t>(a) * b);
 }
 

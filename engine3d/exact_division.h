@@ -18,7 +18,7 @@ struct Divisor {
 inline constexpr uint32_t TabledDivisors = 1024;
 inline constexpr std::array<uint64_t, TabledDivisors + 1> DivisorMultipliers = [] {
     std::array<uint64_t, TabledDivisors + 1> multipliers{};
-    for (uint64_t n = 1; n <= TabledDivisors; ++n)
+    for (uint32_t n = 1; n <= TabledDivisors; ++n)
         multipliers[n] = ((uint64_t{1} << 48) + n - 1) / n;
     return multipliers;
 }();

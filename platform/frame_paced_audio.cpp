@@ -12,7 +12,9 @@ void FramePacedAudio::Start(AudioSource* source, int rate, uint64_t framesPassed
 std::span<const int16_t> FramePacedAudio::Advance() {
     ++FrameCount;
     HeardSamples = FrameStartSample(FrameCount, Rate);
-    const uint64_t count = HeardSamples > TakenSamples ? HeardSamples - TakenSamples : 0;
+    // 1/70 s: a few hundred samples (none when the source had given them ahead).
+    const auto count =
+        static_cast<size_t>(HeardSamples > TakenSamples ? HeardSamples - TakenSamples : 0);
     TakenSamples += count;
     if (Source == nullptr) return {};
     Mixed.resize(2 * count);

@@ -17,6 +17,10 @@
 struct AudioSource {
     virtual ~AudioSource() = default;
     virtual void Mix(int16_t* stereo, size_t frames) = 0;
+    // How many times the source has started anew (a module began to play): what an output
+    // mixed ahead of the latest start and has not played yet may be dropped, so that the new
+    // music is heard from the next sample played rather than after the queue.
+    virtual uint32_t Starts() const { return 0; }
 };
 
 // An audio output format: sample rate in Hz, 1 or 2 channels, 8 or 16 bits a sample.

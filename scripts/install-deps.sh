@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs: "play" installs what building and playing
 # the show takes; "video" adds ffmpeg, which recording a video takes; "package" what building
-# the Debian package takes, "package-check" also what checking it takes; no argument (or "all")
-# adds what the tests, benchmarks, fuzzing and the package's checks take as well (the tests
-# decode videos and validate the desktop entry, metainfo and manual pages).
+# the Debian package takes, "package-check" also what checking it takes; "web" what building the
+# show for the browser takes (emscripten, and dpkg-dev to unpack libxmp's source package),
+# "webtest" also Chromium and Node.js for the page's tests; no argument (or "all") adds what the
+# tests, benchmarks, fuzzing and the package's checks take as well (the tests decode videos and
+# validate the desktop entry, metainfo and manual pages).
 set -euo pipefail
 play=(
   cmake g++ make pkg-config
@@ -12,6 +14,8 @@ play=(
 video=(ffmpeg)
 package=(dpkg-dev file)
 package_checks=(lintian appstream desktop-file-utils man-db)
+web=(emscripten dpkg-dev python3)
+webtest=(chromium)
 tests=(
   clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libopenmpt-dev
@@ -24,8 +28,14 @@ case "${1:-all}" in
   video) packages+=("${video[@]}") ;;
   package) packages+=("${package[@]}") ;;
   package-check) packages+=("${package[@]}" "${package_checks[@]}") ;;
+  web) packages+=("${web[@]}") ;;
+  webtest)
+    packages+=("${web[@]}" "${webtest[@]}")
+    # Node.js and npm: Debian's, unless the machine already has them.
+    command -v npm >/dev/null || packages+=(nodejs npm)
+    ;;
   all) packages+=("${video[@]}" "${tests[@]}" "${package[@]}" "${package_checks[@]}") ;;
-  *) echo "usage: $0 [play|video|package|package-check|all]" >&2; exit 64 ;;
+  *) echo "usage: $0 [play|video|package|package-check|web|webtest|all]" >&2; exit 64 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -14,10 +14,10 @@
 #include "base/tables.h"
 #include "engine3d/renderer.h"
 #include "graphics/surface.h"
-#include "platform/capture/video_backend.h"
 #include "platform/platform.h"
 #include "platform/seek_backend.h"
 #include "show/chapters.h"
+#include "show/choose_backend.h"
 #include "show/closing/closing_part.h"
 #include "show/data_check.h"
 #include "show/exit_text.h"
@@ -261,19 +261,7 @@ int RunTroxWith(TroxOptions options) {
         return EndOver(failure);
     }
 
-    std::unique_ptr<PlatformBackend> backend;
-    if (options.RunVideo) {
-        options.Video.Progress = isatty(fileno(stderr)) != 0;
-        backend = MakeVideoBackend(options.Video, error);
-        CatchInterruptSignals();
-    } else if (options.RunOffline) {
-        options.Offline.Progress = isatty(fileno(stderr)) != 0;
-        backend = MakeOfflineBackend(options.Offline, error);
-        CatchInterruptSignals();
-    } else {
-        backend = MakeSdlBackend(options.Live, error);
-        if (!backend) error += "; to render without a window, run with --offline";
-    }
+    std::unique_ptr<PlatformBackend> backend = MakeChosenBackend(options, plan, error);
     if (!backend) {
         std::cerr << "trox: " << error << "\n";
         return 1;

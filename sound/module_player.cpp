@@ -142,6 +142,7 @@ bool ModulePlayer::Play(const ModuleData& module) {
     xmp_set_player(Xmp(Context), XMP_PLAYER_VOLUME, 100);
     if (!heard) xmp_set_player(Xmp(Context), XMP_PLAYER_INTERP, XMP_INTERP_NEAREST);
     Current = &module;
+    StartCount.fetch_add(1);
     return true;
 }
 

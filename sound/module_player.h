@@ -3,6 +3,7 @@
 // up for the sample being heard rather than the one being rendered.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -61,6 +62,8 @@ class ModulePlayer final : public AudioSource {
     HeardState StateAt(uint64_t sample);
     // Fills Frames stereo frames: the module when one plays and is heard, silence otherwise.
     void Mix(int16_t* stereo, size_t frames) override;
+    // Counts the modules started.
+    uint32_t Starts() const override { return StartCount.load(); }
 
   private:
     struct Tick {
@@ -82,4 +85,5 @@ class ModulePlayer final : public AudioSource {
     uint32_t RowSerial = 0;
     std::array<uint8_t, MaxChannels> Bars{};
     std::deque<Tick> Timeline;
+    std::atomic<uint32_t> StartCount{0};
 };

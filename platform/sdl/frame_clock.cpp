@@ -116,8 +116,9 @@ uint64_t FrameClock::WallClockSample() {
                                           static_cast<uint64_t>(Second);
     if (Source != nullptr && heard > WallTaken) {
         // Without an output the music is taken at the clock's pace and dropped.
-        Scratch.resize(2 * (heard - WallTaken));
-        Source->Mix(Scratch.data(), heard - WallTaken);
+        const auto due = static_cast<size_t>(heard - WallTaken);
+        Scratch.resize(2 * due);
+        Source->Mix(Scratch.data(), due);
         WallTaken = heard;
     }
     return heard;

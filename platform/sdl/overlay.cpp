@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/sdl/frame_clock.h"
+
 namespace {
 constexpr uint32_t Background = 0xB0000000u; // black, two thirds opaque
 constexpr uint32_t TextColour = 0xFFFFFFFFu;
@@ -79,4 +81,26 @@ std::string AudioDelayText(int milliseconds) {
 void DrawTag(const char* text, Canvas& canvas) {
     ResetCanvas(canvas, TextWidth(text) - 1 + 2 * Margin, GlyphHeight + 2 * Margin, Background);
     DrawText(canvas, Margin, Margin, text, PauseColour);
+}
+
+bool DrawWindowOverlay(bool on, uint64_t showFrame, const FrameClock& clock, bool delayTag,
+                       Canvas& canvas) {
+    if (on) {
+        OverlayInfo info;
+        info.Status = LatestShowStatus();
+        info.ShowFrame = showFrame;
+        info.PassMilliseconds = static_cast<double>(clock.LastPassNanoseconds()) / 1e6;
+        info.DroppedFrames = clock.DroppedFrames();
+        info.Paused = clock.Paused();
+        info.AudioDelay = clock.AudioDelay();
+        info.LatencyMilliseconds = static_cast<double>(clock.LatencyNanoseconds()) / 1e6;
+        DrawOverlay(info, canvas);
+    } else if (clock.Paused()) {
+        DrawTag("PAUSED", canvas);
+    } else if (delayTag) {
+        DrawTag(AudioDelayText(clock.AudioDelay()).c_str(), canvas);
+    } else {
+        return false;
+    }
+    return true;
 }

@@ -27,3 +27,10 @@ std::string AudioDelayText(int milliseconds);
 void DrawOverlay(const OverlayInfo& info, Canvas& canvas);
 // Draws a small tag with Text alone (what shows while paused with the overlay off).
 void DrawTag(const char* text, Canvas& canvas);
+
+class FrameClock;
+// What a live window draws over show frame ShowFrame into Canvas: the panel when the overlay is
+// On (the show's status and how Clock keeps time), the pause tag while Clock is paused, the
+// audio delay's tag just after it changed (DelayTag), or nothing (false).
+bool DrawWindowOverlay(bool on, uint64_t showFrame, const FrameClock& clock, bool delayTag,
+                       Canvas& canvas);

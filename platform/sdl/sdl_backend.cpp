@@ -246,24 +246,9 @@ class SdlBackend final : public PlatformBackend {
     // The overlay (F1), or a tag while paused or just after the audio delay changed, over the
     // picture: drawn on the window only, never into the frame.
     void DrawOverlayOver(const DisplayFrame& frame, const SDL_Rect& picture) {
-        if (OverlayOn) {
-            OverlayInfo info;
-            info.Status = LatestShowStatus();
-            info.ShowFrame = frame.Number;
-            info.PassMilliseconds = static_cast<double>(Clock.LastPassNanoseconds()) / 1e6;
-            info.DroppedFrames = Clock.DroppedFrames();
-            info.Paused = Clock.Paused();
-            info.AudioDelay = Clock.AudioDelay();
-            info.LatencyMilliseconds = static_cast<double>(Clock.LatencyNanoseconds()) / 1e6;
-            DrawOverlay(info, OverlayCanvas);
-        } else if (Clock.Paused()) {
-            DrawTag("PAUSED", OverlayCanvas);
-        } else if (Time().Now() < DelayTagUntil) {
-            DrawTag(AudioDelayText(Clock.AudioDelay()).c_str(), OverlayCanvas);
-        } else {
-            return;
-        }
-        PutOverlay(picture);
+        if (DrawWindowOverlay(OverlayOn, frame.Number, Clock, Time().Now() < DelayTagUntil,
+                              OverlayCanvas))
+            PutOverlay(picture);
     }
 
     // Puts the overlay's canvas over the picture's top left corner.

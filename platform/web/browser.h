@@ -1,0 +1,55 @@
+// The page the browser build runs in, as the backends see it: the functions the page's script
+// provides (platform/web/page_library.js) and the browser's clock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/display_frame.h"
+#include "platform/time_source.h"
+
+extern "C" {
+// Lets the browser run until Milliseconds have passed or the page has news (audio played, a
+// frame painted), whichever comes first; 0 only yields. The show's stack is kept meanwhile.
+void trox_page_wait(double milliseconds);
+// The display mode: Width x Height palette pictures, or 0 x 0 for the text console.
+void trox_page_display_mode(int width, int height);
+// The latest picture: Width x Height RGBA bytes at Pixels, shown at the next paint.
+void trox_page_picture(const uint8_t* pixels, int width, int height);
+// The overlay over the picture (Width x Height RGBA bytes), or none when Pixels is null.
+void trox_page_overlay(const uint8_t* pixels, int width, int height);
+// Offers Frame's RGB picture (Width x Height) as a PNG download named Name.
+void trox_page_download(const uint8_t* rgb, int width, int height, const char* name);
+// Where the show is, for the page and its tests (HeardSample counts the samples the output
+// played).
+void trox_page_status(const char* scene, uint32_t frameCount, int position, int row,
+                      double showFrame, double heardSample, double droppedFrames, int paused);
+
+// The audio output: the rate its context runs at (0: the page has no audio).
+int trox_page_audio_rate();
+// Queues Frames stereo frames of 16-bit samples for the output.
+void trox_page_audio_queue(const int16_t* stereo, int frames);
+// Frames queued and not yet played, and how many the page wants queued.
+int trox_page_audio_ahead();
+int trox_page_audio_target();
+// How many frames of audio the output takes between two reports, and its latency in frames.
+int trox_page_audio_report_frames();
+int trox_page_audio_latency_frames();
+// Stops or restarts the output taking samples (the queue is kept).
+void trox_page_audio_pause(int paused);
+// Drops what is queued (a new source starts).
+void trox_page_audio_clear();
+
+// Deterministic runs: whether show frame Number is kept for the page, and keeping it (indexed
+// pixels and the 256-colour DAC); the samples of a frame, kept when the page asked for them.
+int trox_page_keeps_frame(double number);
+void trox_page_keep_frame(double number, int width, int height, const uint8_t* pixels,
+                          const uint8_t* dac);
+void trox_page_keep_samples(double number, const int16_t* stereo, int frames);
+}
+
+// The browser's monotonic clock (performance.now), waiting through trox_page_wait.
+TimeSource& BrowserTime();
+
+// Writes Frame through its DAC as RGBA bytes into Out (Width x Height x 4 bytes).
+void ToCanvasPixels(const DisplayFrame& frame, uint8_t* out);

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The show in a web browser: installs what building it takes (emscripten, libxmp's Debian source
+# package), builds the show for the browser in build-web/, writes the default data set with the
+# native content generator (built in build/, as scripts/play.sh does), assembles the static
+# site in build-web/site (the page, trox.js, trox.wasm and the data: copy it to any static web
+# host as it is) and serves it on 127.0.0.1. Options:
+#   --build-only   build the site and stop (what CI does)
+#   --port N       serve on port N (default 8070)
+#   --native DIR   take the native programs from the CMake build in DIR (default build, made
+#                  here; CI passes the tests' build, build-tests)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+serve=1
+port=8070
+native=build
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-only) serve=0 ;;
+    --port) port=${2:?--port needs a number}; shift ;;
+    --native) native=${2:?--native needs a build folder}; shift ;;
+    *) echo "usage: $0 [--build-only] [--port N] [--native DIR]" >&2; exit 64 ;;
+  esac
+  shift
+done
+case "$port" in '' | *[!0-9]*) echo "$0: --port needs a number" >&2; exit 64 ;; esac
+
+bash scripts/install-deps.sh play
+bash scripts/install-deps.sh web
+
+# The native content generator writes the data set (and trox is the reference the page's tests
+# compare with).
+[ -f "$native/CMakeCache.txt" ] ||
+  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DTROX_TESTS=OFF -DTROX_BENCH=OFF >/dev/null
+cmake --build "$native" -j2 --target trox trox-content
+
+libxmp=$(bash scripts/libxmp-source.sh build-web)
+# emcc's optimiser needs Debian's Node.js modules; Debian's own Python starts emcc faster.
+export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTROX_VECTOR_KERNELS=OFF \
+  -DTROX_TESTS=OFF -DTROX_BENCH=OFF -DTROX_LIBXMP_SOURCE="$PWD/$libxmp" >/dev/null
+cmake --build build-web -j2 --target trox_site
+
+site=build-web/site
+rm -rf "$site/data"
+"$native/content/trox-content" "$site/data" >/dev/null
+(cd "$site/data" && ls | grep -v '^index\.txt$' >index.txt)
+echo "web: the site is in $site ($(du -sh "$site" | cut -f1))"
+
+if [ "$serve" = 1 ]; then
+  echo "web: the show is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+fi

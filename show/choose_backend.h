@@ -1,0 +1,15 @@
+// Choosing the platform backend a run of the show uses, from its options: each build of the
+// program (the native one, the browser's) defines this once for the backends it has.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "show/options.h"
+#include "show/scene.h"
+
+// Makes the backend Options ask for (Plan tells how far the show runs); nullptr with Error set
+// when it cannot be made.
+std::unique_ptr<PlatformBackend> MakeChosenBackend(TroxOptions& options, const ScorePlan& plan,
+                                                   std::string& error);

@@ -1,0 +1,28 @@
+// The show in a web browser: the program the page runs, over the page's own backends. The page
+// hands it a command line built from its address (/B, --scene, --until, --offline).
+#include "platform/web/web_backend.h"
+#include "show/choose_backend.h"
+#include "show/trox.h"
+
+extern "C" {
+// Tells the page the show has ended, with the program's exit code.
+void trox_page_finished(int code);
+}
+
+std::unique_ptr<PlatformBackend> MakeChosenBackend(TroxOptions& options, const ScorePlan&,
+                                                   std::string& error) {
+    if (options.RunVideo || !options.Offline.FramesDir.empty() ||
+        !options.Offline.WavPath.empty()) {
+        error = "the page writes no files: frames and samples of a deterministic run are read "
+                "from the page";
+        return nullptr;
+    }
+    if (options.RunOffline) return MakeWebExactBackend(options.Offline.MaxFrames);
+    return MakeWebLiveBackend();
+}
+
+int main(int argc, char** argv) {
+    const int code = RunTrox(argc, argv);
+    trox_page_finished(code);
+    return code;
+}

@@ -1,0 +1,136 @@
+// What the page's tests and its benchmark share: a static server of their own (started and
+// stopped by its process id), Debian's Chromium driven by playwright-core, and reading the
+// native reference files (PNG frames, the WAV file, the timeline).
+'use strict';
+
+const { spawn } = require('child_process');
+const fs = require('fs');
+const net = require('net');
+const zlib = require('zlib');
+const { chromium } = require('playwright-core');
+
+// A port nobody listens on now.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.unref();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// Serves Dir on 127.0.0.1 with Python's static server, as any static host would; resolves to
+// { url, stop } once it answers.
+async function startServer(dir) {
+  const port = await freePort();
+  const child = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1',
+                                  '--directory', dir], { stdio: 'ignore' });
+  const url = `http://127.0.0.1:${port}/`;
+  for (let i = 0; i < 100; ++i) {
+    try {
+      await fetch(url, { method: 'HEAD' });
+      return { url, stop: () => { if (child.exitCode === null) process.kill(child.pid); } };
+    } catch {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+  process.kill(child.pid);
+  throw new Error('the static server did not start');
+}
+
+// Debian's Chromium, headless; sound plays without a click so that a page opened by a script
+// behaves as one a person clicked.
+function launchBrowser() {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+           '--autoplay-policy=no-user-gesture-required'],
+  });
+}
+
+// Waits until the page's show has ended (window.trox.done), at most Seconds.
+async function waitForEnd(page, seconds) {
+  await page.waitForFunction(() => window.trox && window.trox.done, null,
+                             { timeout: seconds * 1000, polling: 200 });
+}
+
+// An 8-bit RGB PNG without interlacing, as the native program writes its frames: { width,
+// height, rgb }.
+function readPng(path) {
+  const bytes = fs.readFileSync(path);
+  let offset = 8;
+  let width = 0;
+  let height = 0;
+  const data = [];
+  while (offset < bytes.length) {
+    const length = bytes.readUInt32BE(offset);
+    const type = bytes.toString('latin1', offset + 4, offset + 8);
+    const body = bytes.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 2 || body[12] !== 0) throw new Error(path + ': not 8-bit RGB');
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * 3;
+  const rgb = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const left = x >= 3 ? rgb[y * stride + x - 3] : 0;
+      const up = y > 0 ? rgb[(y - 1) * stride + x] : 0;
+      const upLeft = x >= 3 && y > 0 ? rgb[(y - 1) * stride + x - 3] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      rgb[y * stride + x] = (line[x] + predicted) & 255;
+    }
+  }
+  return { width, height, rgb };
+}
+
+// The sample bytes of a 16-bit PCM WAV file.
+function readWavData(path) {
+  const bytes = fs.readFileSync(path);
+  let offset = 12;
+  while (offset + 8 <= bytes.length) {
+    const id = bytes.toString('latin1', offset, offset + 4);
+    const size = bytes.readUInt32LE(offset + 4);
+    if (id === 'data') return bytes.subarray(offset + 8, offset + 8 + size);
+    offset += 8 + size + (size & 1);
+  }
+  throw new Error(path + ': no data chunk');
+}
+
+// FNV-1a over bytes, as the page sums up the sound of a whole run.
+function fnv1a(bytes) {
+  let hash = 0x811c9dc5;
+  for (let i = 0; i < bytes.length; ++i) hash = Math.imul(hash ^ bytes[i], 16777619) >>> 0;
+  return hash >>> 0;
+}
+
+// The native timeline: one { frame, frameCount, position, row, event, scene } a line.
+function readTimeline(path) {
+  return fs.readFileSync(path, 'utf8').split('\n').filter(Boolean).map((line) => {
+    const [frame, frameCount, position, row, event, scene] = line.split(' ');
+    return { frame: Number(frame), frameCount: Number(frameCount), position: Number(position),
+             row: Number(row), event, scene };
+  });
+}
+
+module.exports = { startServer, launchBrowser, waitForEnd, readPng, readWavData, fnv1a,
+                   readTimeline };
