@@ -6,7 +6,6 @@
 
 #include "base/data_files.h"
 #include "base/run_error.h"
-#include "platform/capture/offline_backend.h"
 #include "platform/platform.h"
 #include "platform/time_source.h"
 #include "show/keyboard.h"
@@ -40,8 +39,8 @@ std::string FrameTime(uint64_t frames) {
 } // namespace
 
 std::vector<SceneSpan> ScenesOfRun(const std::string& until) {
-    std::string error;
-    InstallPlatform(MakeOfflineBackend(OfflineOptions{}, error));
+    // The headless backend: every pass drawn, the music mixed and dropped, nothing shown.
+    InstallPlatform(nullptr);
     ResetShow();
     SetScorePlan({"", until});
     std::vector<SceneSpan> spans;
