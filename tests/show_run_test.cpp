@@ -199,6 +199,14 @@ size_t Occurrences(const std::string& text, const std::string& word) {
 // and each time round in the same memory: the resident size after the sixth time is within a
 // few MiB of that after the second.
 TEST(ShowRun, LoopPlaysAgainUntilStoppedInFlatMemory) {
+    // AddressSanitizer holds freed memory in quarantine, so there the resident size grows round
+    // after round by design: the plain build measures it, and under the sanitizer a leak shows
+    // as LeakSanitizer's exit code instead of 130.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool MeasureResidentSize = false;
+#else
+    constexpr bool MeasureResidentSize = true;
+#endif
     const auto dir = QuickShowData("loop");
     const auto output = dir / "output.txt";
     const pid_t child = fork();
@@ -230,6 +238,7 @@ TEST(ShowRun, LoopPlaysAgainUntilStoppedInFlatMemory) {
     waitpid(child, &status, 0);
     ASSERT_GE(resident.size(), Rounds) << "the stretch was not played " << Rounds << " times";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+    if (!MeasureResidentSize) return;
     ASSERT_GT(resident[1], 0u);
     EXPECT_LT(resident[Rounds - 1], resident[1] + 8 * 1024)
         << "KiB after each round:" << ::testing::PrintToString(resident);
