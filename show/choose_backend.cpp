@@ -7,8 +7,7 @@
 
 #include "platform/capture/video_backend.h"
 
-std::unique_ptr<PlatformBackend> MakeChosenBackend(TroxOptions& options, const ScorePlan&,
-                                                   std::string& error) {
+std::unique_ptr<PlatformBackend> MakeChosenBackend(TroxOptions& options, std::string& error) {
     std::unique_ptr<PlatformBackend> backend;
     if (options.RunVideo) {
         options.Video.Progress = isatty(fileno(stderr)) != 0;

@@ -7,9 +7,6 @@
 
 #include "platform/platform.h"
 #include "show/options.h"
-#include "show/scene.h"
 
-// Makes the backend Options ask for (Plan tells how far the show runs); nullptr with Error set
-// when it cannot be made.
-std::unique_ptr<PlatformBackend> MakeChosenBackend(TroxOptions& options, const ScorePlan& plan,
-                                                   std::string& error);
+// Makes the backend Options ask for; nullptr with Error set when it cannot be made.
+std::unique_ptr<PlatformBackend> MakeChosenBackend(TroxOptions& options, std::string& error);

@@ -261,7 +261,7 @@ int RunTroxWith(TroxOptions options) {
         return EndOver(failure);
     }
 
-    std::unique_ptr<PlatformBackend> backend = MakeChosenBackend(options, plan, error);
+    std::unique_ptr<PlatformBackend> backend = MakeChosenBackend(options, error);
     if (!backend) {
         std::cerr << "trox: " << error << "\n";
         return 1;

@@ -9,8 +9,7 @@ extern "C" {
 void trox_page_finished(int code);
 }
 
-std::unique_ptr<PlatformBackend> MakeChosenBackend(TroxOptions& options, const ScorePlan&,
-                                                   std::string& error) {
+std::unique_ptr<PlatformBackend> MakeChosenBackend(TroxOptions& options, std::string& error) {
     if (options.RunVideo || !options.Offline.FramesDir.empty() ||
         !options.Offline.WavPath.empty()) {
         error = "the page writes no files: frames and samples of a deterministic run are read "
