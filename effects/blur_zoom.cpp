@@ -7,6 +7,7 @@
 #include "effects/x86/blur_zoom_x86.h"
 
 void BlurPage(Surface target) {
+    if (SkipPageDrawing) return;
 #if TROX_X86_KERNELS
     switch (ActiveSimdLevel()) {
     case SimdLevel::Avx512:
@@ -23,6 +24,7 @@ void BlurPage(Surface target) {
 }
 
 void DiagonalBlurPage(Surface target) {
+    if (SkipPageDrawing) return;
 #if TROX_X86_KERNELS
     switch (ActiveSimdLevel()) {
     case SimdLevel::Avx512:
@@ -39,6 +41,7 @@ void DiagonalBlurPage(Surface target) {
 }
 
 void ZoomPage(Surface src, Surface dst, uint16_t zoom, uint16_t centreX, uint16_t centreY) {
+    if (SkipPageDrawing) return;
 #if TROX_X86_KERNELS
     if (ActiveSimdLevel() == SimdLevel::Avx512 &&
         X86::ZoomPageAvx512(src, dst, zoom, centreX, centreY))

@@ -21,6 +21,7 @@ int RippleShift(uint32_t angle) {
 #endif
 
 void RippleCopy(uint16_t phase, Surface src, Surface dst) {
+    if (SkipPageDrawing) return;
 #if TROX_X86_KERNELS
     if (ActiveSimdLevel() == SimdLevel::Avx512 && src.Bytes != dst.Bytes) {
         std::array<int, 76> blockShift{};

@@ -75,6 +75,7 @@ bool UseKernels() {
 
 void RotoZoom(Surface src, Surface dst, int16_t angle, double scale, int16_t centreX,
               int16_t centreY) {
+    if (SkipPageDrawing) return;
 #if TROX_X86_KERNELS
     if (UseKernels())
         return RotoPass(X86::RotoWrite::Opaque1, false, src, dst, angle, scale, centreX, centreY,
@@ -85,6 +86,7 @@ void RotoZoom(Surface src, Surface dst, int16_t angle, double scale, int16_t cen
 
 void WavyRotoZoom(Surface src, Surface dst, int16_t angle, double scale, int16_t centreX,
                   int16_t centreY, int16_t phase) {
+    if (SkipPageDrawing) return;
 #if TROX_X86_KERNELS
     if (UseKernels())
         return RotoPass(X86::RotoWrite::Opaque12, true, src, dst, angle, scale, centreX, centreY,
@@ -95,6 +97,7 @@ void WavyRotoZoom(Surface src, Surface dst, int16_t angle, double scale, int16_t
 
 void WavyRotoQuadrant(Surface src, Surface dst, int16_t angle, double scale, int16_t centreX,
                       int16_t centreY, int16_t phase) {
+    if (SkipPageDrawing) return;
 #if TROX_X86_KERNELS
     if (UseKernels())
         return RotoPass(X86::RotoWrite::Always, true, src, dst, angle, scale, centreX, centreY,
@@ -105,6 +108,7 @@ void WavyRotoQuadrant(Surface src, Surface dst, int16_t angle, double scale, int
 
 void RotoMaskAdd(Surface src, Surface dst, int16_t angle, double scale, int16_t centreX,
                  int16_t centreY) {
+    if (SkipPageDrawing) return;
 #if TROX_X86_KERNELS
     if (UseKernels())
         return RotoPass(X86::RotoWrite::MaskAdd, false, src, dst, angle, scale, centreX, centreY,
@@ -114,6 +118,7 @@ void RotoMaskAdd(Surface src, Surface dst, int16_t angle, double scale, int16_t 
 }
 
 void MirrorQuadrants(Surface target) {
+    if (SkipPageDrawing) return;
 #if TROX_X86_KERNELS
     switch (ActiveSimdLevel()) {
     case SimdLevel::Avx512:

@@ -272,6 +272,7 @@ void AddTextureSpan(int16_t xl, int16_t xr, int16_t y, int16_t ul, int16_t vl, i
 
 void FlatTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
                   uint8_t colour, Surface target) {
+    if (SkipPageDrawing) return;
 #if TROX_X86_KERNELS
     if (ActiveSimdLevel() == SimdLevel::Avx512)
         return X86::FlatTriangleAvx512(x1, y1, x2, y2, x3, y3, colour, target);
@@ -294,6 +295,7 @@ void FlatTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, in
 
 void GouraudTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
                      uint8_t colour1, uint8_t colour2, uint8_t colour3, Surface target) {
+    if (SkipPageDrawing) return;
 #if TROX_X86_KERNELS
     if (ActiveSimdLevel() == SimdLevel::Avx512)
         return X86::GouraudTriangleAvx512(x1, y1, x2, y2, x3, y3, colour1, colour2, colour3,
@@ -317,6 +319,7 @@ void GouraudTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
 void TextureTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
                      int16_t u1, int16_t v1, int16_t u2, int16_t v2, int16_t u3, int16_t v3,
                      Surface target, Surface texture, uint8_t colourOffset) {
+    if (SkipPageDrawing) return;
 #if TROX_X86_KERNELS
     if (ActiveSimdLevel() == SimdLevel::Avx512 &&
         X86::TextureTriangleAvx512(x1, y1, x2, y2, x3, y3, u1, v1, u2, v2, u3, v3, target, texture,
@@ -333,6 +336,7 @@ void TextureTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
 void AddTextureTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
                         int16_t u1, int16_t v1, int16_t u2, int16_t v2, int16_t u3, int16_t v3,
                         Surface target, Surface texture) {
+    if (SkipPageDrawing) return;
 #if TROX_X86_KERNELS
     if (ActiveSimdLevel() == SimdLevel::Avx512 &&
         X86::TextureTriangleAvx512(x1, y1, x2, y2, x3, y3, u1, v1, u2, v2, u3, v3, target, texture,

@@ -10,8 +10,10 @@ SurfaceBlock ScreenMemory{};
 Surface Screen{ScreenMemory.data()};
 Surface Page1, Page2, Page3;
 uint8_t* LineBuffer = nullptr;
+bool SkipPageDrawing = false;
 
 void CopyPage(Surface source, Surface dest) {
+    if (SkipPageDrawing) return;
     if (source.Bytes == dest.Bytes) return;
     std::memcpy(dest.Bytes, source.Bytes, PageBytes);
 }

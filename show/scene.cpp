@@ -72,6 +72,8 @@ void BeginScene(const char* id, const char* title) {
         Seeking = false;
         FinishSeek();
     }
+    // A seek runs the scenes whose pictures cannot reach the one sought without drawing them.
+    SkipPageDrawing = Seeking && !PicturesReach(RunningIndex(), StartIndex);
     if (Spans != nullptr) Spans->push_back({id, title, FramesShown, FramesShown});
     WriteTimeline("begin", id);
     PublishStatus();
@@ -170,6 +172,7 @@ void ResetScore() {
     StartIndex = -1;
     UntilIndex = -1;
     Seeking = false;
+    SkipPageDrawing = false;
     LastBegun = -1;
     LastBegunAt = 0;
 }

@@ -420,14 +420,17 @@ TEST(Score, ASeekShowsAndPlaysExactlyWhatTheWholeShowDoes) {
     const std::string data = DefaultShowData().string();
     const std::string every = "97";
     // The whole show, up to the last scene sought, as the reference.
-    const ShowRun whole = RunShow({"--data", data, "--offline", "--until", "main.5", "--frames",
-                                   (dir / "whole").string(), "--every", every, "--wav",
+    const ShowRun whole = RunShow({"--data", data, "--offline", "--until", "closing.credits",
+                                   "--frames", (dir / "whole").string(), "--every", every, "--wav",
                                    (dir / "whole.wav").string()});
     ASSERT_EQ(whole.ExitCode, 0) << whole.Output;
     const std::vector<uint8_t> wholeWav = ReadFile(dir / "whole.wav");
     const std::vector<TimelineScene>& scenes = WholeShow().Scenes;
 
-    for (const char* id : {"opening.3", "main.5"}) {
+    // The main part goes on over the opening's pages, so a seek to main.1 draws every scene
+    // before it; one into the closing part draws none of the parts before it, whose pictures
+    // never reach it.
+    for (const char* id : {"opening.3", "main.1", "main.5", "closing.credits"}) {
         SCOPED_TRACE(id);
         const auto out = dir / id;
         const ShowRun seek = RunShow({"--data", data, "--offline", "--scene", id, "--until", id,
