@@ -19,9 +19,13 @@
 #include "base/run_error.h"
 #include "bench/copy_page_ratio.h"
 #include "content/data_set.h"
+#include "graphics/display.h"
 #include "platform/capture/offline_backend.h"
 #include "platform/platform.h"
+#include "platform/time_source.h"
 #include "show/keyboard.h"
+#include "show/options.h"
+#include "show/programme.h"
 #include "show/scene.h"
 #include "show/show_state.h"
 #include "show/trox.h"
@@ -175,3 +179,67 @@ BENCHMARK(BM_WholeShow)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// A window's clock that passes a display frame at each wait, at once. Three seconds into the
+// scene shown first it presses Back (to the start of the running scene, as it has run for more
+// than two seconds), and it times the jump to the next frame shown, where the run ends.
+struct JumpBackClock final : TimeSource {
+    static constexpr int64_t FrameStep = 1'000'000'000 / DisplayRate + 1;
+    int64_t Time = 0;
+    uint64_t PressedAt = 0; // the show frame shown when Back was pressed (0: not yet)
+    int64_t Pressed = 0, Landed = 0;
+
+    int64_t Now() override { return Time; }
+    void Sleep(int64_t) override {
+        Time = (Time / FrameStep + 1) * FrameStep;
+        if (PressedAt == 0 && FramesIntoScene() >= 3 * DisplayRate) {
+            PressedAt = FramesShown;
+            Pressed = SteadyTime().Now();
+            RequestChapter(ChapterKey::Back);
+        } else if (PressedAt != 0 && FramesShown < PressedAt) {
+            // The show ran again from its start and shows the scene's first frame.
+            Landed = SteadyTime().Now();
+            throw ShowInterrupted{};
+        }
+    }
+};
+
+// The jump a chapter key makes back to the start of a scene: the show runs again from its
+// start, unseen, up to that scene. Timed in a window (an off-screen one, software rendered,
+// the music mixed for SDL's dummy audio output as for a speaker), from the key to the scene's
+// first frame shown, in wall-clock time.
+void BM_JumpBackInWindow(benchmark::State& state) {
+    const auto index = static_cast<size_t>(state.range(0));
+    const std::string id(Programme().at(index));
+    state.SetLabel(id);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (auto _ : state) {
+        JumpBackClock clock;
+        TroxOptions options;
+        options.DataDir = DefaultData().string();
+        options.StartScene = id;
+        options.Live.Time = &clock;
+        if (RunTroxWith(options) != 0 || clock.Landed == 0) {
+            state.SkipWithError("the window run failed");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(clock.Landed - clock.Pressed) / 1e9);
+    }
+}
+// Arguments: the place in the programme of the scene: main.1, main.4 to main.8, the closing's.
+BENCHMARK(BM_JumpBackInWindow)
+    ->Arg(8)
+    ->Arg(11)
+    ->Arg(12)
+    ->Arg(13)
+    ->Arg(14)
+    ->Arg(15)
+    ->Arg(16)
+    ->Arg(17)
+    ->Arg(18)
+    ->ArgName("scene")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -8,40 +8,26 @@
 #include "show/opening/opening_part.h"
 
 namespace {
-// How a part's pictures begin.
-enum class PartStart {
-    // On a screen of its own, cleared as its mode is set: nothing drawn before reaches it.
-    FreshScreen,
-    // Over the pages the part before left: its first scene goes on from what they hold.
-    OverEarlierPages,
-};
-
 struct Listing {
     std::vector<std::string_view> Ids;
     std::vector<std::string_view> Titles;
-    std::vector<bool> BeginsFreshScreen; // per scene: the first of a part that starts afresh
+    std::vector<bool> Afresh; // per scene: its pictures begin afresh
 };
 
-template <typename Locals>
-void Add(Listing& listing, std::span<const SceneEntry<Locals>> scenes, PartStart start) {
+template <typename Locals> void Add(Listing& listing, std::span<const SceneEntry<Locals>> scenes) {
     for (const SceneEntry<Locals>& scene : scenes) {
-        listing.BeginsFreshScreen.push_back(&scene == scenes.data() &&
-                                            start == PartStart::FreshScreen);
         listing.Ids.emplace_back(scene.Id);
         listing.Titles.emplace_back(scene.Title);
+        listing.Afresh.push_back(scene.Start == Pictures::Afresh);
     }
 }
 
 const Listing& TheListing() {
     static const Listing listing = [] {
         Listing all;
-        // The opening sets up the 320 x 200 mode and clears its pages. The main part goes on
-        // over the pages the opening left (its first scene blurs and zooms them). The closing
-        // sets up the 640 x 480 mode, whose memory starts cleared, and never reads the
-        // 320 x 200 pages.
-        Add(all, OpeningScenes, PartStart::FreshScreen);
-        Add(all, MainScenes, PartStart::OverEarlierPages);
-        Add(all, ClosingScenes, PartStart::FreshScreen);
+        Add(all, OpeningScenes);
+        Add(all, MainScenes);
+        Add(all, ClosingScenes);
         return all;
     }();
     return listing;
@@ -64,9 +50,9 @@ int ProgrammeIndex(std::string_view id) {
 }
 
 bool PicturesReach(int from, int to) {
-    const std::vector<bool>& fresh = TheListing().BeginsFreshScreen;
+    const std::vector<bool>& afresh = TheListing().Afresh;
     for (int index = std::max(from, 0) + 1; index <= to; ++index)
-        if (index < static_cast<int>(fresh.size()) && fresh[static_cast<size_t>(index)])
+        if (index < static_cast<int>(afresh.size()) && afresh[static_cast<size_t>(index)])
             return false;
     return true;
 }

@@ -12,8 +12,8 @@ const std::vector<std::string_view>& Programme();
 std::string_view ProgrammeTitle(size_t index);
 // The place of scene Id in the programme, or -1 when there is no such scene.
 int ProgrammeIndex(std::string_view id);
-// Whether what is drawn into the 320 x 200 pages while scene From runs can still be seen from
-// scene To on (a later one): false when a part between them begins on a fresh screen.
+// Whether what is drawn while scene From runs can still be seen from scene To on (a later one):
+// false when a scene after From, up to To, begins its pictures afresh.
 bool PicturesReach(int from, int to);
 // The ids of the programme, separated by spaces.
 std::string ProgrammeList();

@@ -21,13 +21,23 @@ void RunScene(const char* id, const char* title, void (*scene)(Locals&), Locals&
     EndScene();
 }
 
+// How a scene's pictures begin.
+enum class Pictures : uint8_t {
+    // From what the scenes before it left in the pages and on the screen.
+    GoOn,
+    // On pages and a screen all cleared (or a new display mode's): nothing drawn before the
+    // scene can be seen from it on.
+    Afresh,
+};
+
 // One scene of a part, as the part's table of scenes lists it: its id ("main.5"), what it
-// shows, the function that runs it over the part's shared locals, and the test that says
-// whether it runs at all when its turn comes (nullptr: it always runs).
+// shows, the function that runs it over the part's shared locals, how its pictures begin, and
+// the test that says whether it runs at all when its turn comes (nullptr: it always runs).
 template <typename Locals> struct SceneEntry {
     const char* Id;
     const char* Title;
     void (*Run)(Locals&);
+    Pictures Start = Pictures::GoOn;
     bool (*Runs)() = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "base/data_files.h"
+#include "platform/capture/offline_backend.h"
 #include "show/programme.h"
 #include "show/scene_times.h"
 #include "sound/module_player.h"
@@ -418,48 +419,61 @@ TEST(Score, EscEndsTheSceneAndEveryLaterSceneOfItsPartRunsOnePass) {
 TEST(Score, ASeekShowsAndPlaysExactlyWhatTheWholeShowDoes) {
     const auto dir = FreshFolder("seek");
     const std::string data = DefaultShowData().string();
-    const std::string every = "97";
-    // The whole show, up to the last scene sought, as the reference.
-    const ShowRun whole = RunShow({"--data", data, "--offline", "--until", "closing.credits",
-                                   "--frames", (dir / "whole").string(), "--every", every, "--wav",
-                                   (dir / "whole.wav").string()});
-    ASSERT_EQ(whole.ExitCode, 0) << whole.Output;
-    const std::vector<uint8_t> wholeWav = ReadFile(dir / "whole.wav");
     const std::vector<TimelineScene>& scenes = WholeShow().Scenes;
 
-    // The main part goes on over the opening's pages, so a seek to main.1 draws every scene
-    // before it; one into the closing part draws none of the parts before it, whose pictures
-    // never reach it.
+    // A seek draws nothing of the scenes whose pictures cannot reach the scene sought: to
+    // main.1 it draws from opening.6 on (whose set-up clears every page), to main.5 from there
+    // on (the dot cloud before it clears every page as it ends), to the closing's first scene
+    // nothing (a new display mode). The first frames after each of those places, and frames
+    // all through the scene, are compared.
     for (const char* id : {"opening.3", "main.1", "main.5", "closing.credits"}) {
         SCOPED_TRACE(id);
-        const auto out = dir / id;
-        const ShowRun seek = RunShow({"--data", data, "--offline", "--scene", id, "--until", id,
-                                      "--frames", (out / "frames").string(), "--every", every,
-                                      "--wav", (out / "audio.wav").string()});
-        ASSERT_EQ(seek.ExitCode, 0) << seek.Output;
-        EXPECT_NE(seek.Output.find("Have a nice withdrawl..."), std::string::npos);
-
-        // The frames of the scene, by show frame number, and nothing before it.
         const TimelineScene* scene = FindScene(scenes, id);
+        const std::string range =
+            std::to_string(scene->Begin.Frame) + "-" + std::to_string(scene->End.Frame - 1);
+        const auto run = [&](const std::string& name, bool seek) {
+            std::vector<std::string> args = {"--data",
+                                             data,
+                                             "--offline",
+                                             "--until",
+                                             id,
+                                             "--frames",
+                                             (dir / id / name).string(),
+                                             "--range",
+                                             range,
+                                             "--every",
+                                             "41",
+                                             "--wav",
+                                             (dir / id / (name + ".wav")).string()};
+            if (seek) args.insert(args.end(), {"--scene", id});
+            const ShowRun result = RunShow(args);
+            EXPECT_EQ(result.ExitCode, 0) << result.Output;
+            EXPECT_NE(result.Output.find("Have a nice withdrawl..."), std::string::npos);
+        };
+        run("whole", false);
+        run("seek", true);
+        // Every 41st frame of the scene, from its first.
         size_t compared = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(out / "frames")) {
-            const uint64_t number = std::stoull(entry.path().stem().string().substr(6));
-            EXPECT_GE(number, scene->Begin.Frame);
-            EXPECT_LT(number, scene->End.Frame);
-            EXPECT_EQ(ReadFile(entry.path()), ReadFile(dir / "whole" / entry.path().filename()))
+        for (const auto& entry : std::filesystem::directory_iterator(dir / id / "seek")) {
+            EXPECT_EQ(ReadFile(entry.path()),
+                      ReadFile(dir / id / "whole" / entry.path().filename()))
                 << entry.path().filename();
             ++compared;
         }
         EXPECT_GT(compared, 3u);
+        EXPECT_TRUE(
+            std::filesystem::exists(dir / id / "seek" / OfflineFrameName(scene->Begin.Frame)));
 
         // The audio from the scene's first frame on, sample for sample.
-        const std::vector<uint8_t> wav = ReadFile(out / "audio.wav");
+        const std::vector<uint8_t> wav = ReadFile(dir / id / "seek.wav");
+        const std::vector<uint8_t> wholeWav = ReadFile(dir / id / "whole.wav");
         const size_t from = 44 + scene->Begin.Frame * 630 * 4;
         const size_t length = wav.size() - 44;
         EXPECT_EQ(length, (scene->End.Frame - scene->Begin.Frame) * 630 * 4);
         ASSERT_LE(from + length, wholeWav.size());
         EXPECT_TRUE(std::equal(wav.begin() + 44, wav.end(), wholeWav.begin() + from));
     }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Score, UnknownScenesAreRefusedNamingTheValidOnes) {

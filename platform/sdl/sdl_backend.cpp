@@ -187,6 +187,11 @@ class SdlBackend final : public PlatformBackend {
         PumpEvents();
         if (Renderer == nullptr || Texture == nullptr) return;
         if ((SDL_GetWindowFlags(Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
+        // The picture stays as it is drawn: it is drawn again only for a new caption or when
+        // the window asks (resized, exposed), so the seek keeps the processor to itself.
+        if (caption == SeekingShown && !Redraw) return;
+        SeekingShown = caption;
+        Redraw = false;
         const SDL_Rect target = PictureRect();
         SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
         SDL_RenderClear(Renderer);
@@ -210,6 +215,7 @@ class SdlBackend final : public PlatformBackend {
   private:
     // Shows Frame in the window now.
     void Present(const DisplayFrame& frame) {
+        SeekingShown.clear();
         if (Renderer == nullptr || frame.Width <= 0 || frame.Height <= 0) return;
         // A hidden window shows nothing; the clock goes on with the music.
         if ((SDL_GetWindowFlags(Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
@@ -517,6 +523,7 @@ class SdlBackend final : public PlatformBackend {
     std::vector<uint32_t> Pixels;
     const DisplayFrame* Showing = nullptr; // the frame on the window while a frame ends
     bool Redraw = false;                   // the window must be drawn again
+    std::string SeekingShown;              // the seek's caption the window shows ("" none)
     uint64_t FramesEnded = 0;
 
     bool OverlayOn = false;

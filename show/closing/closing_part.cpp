@@ -11,7 +11,9 @@
 
 namespace {
 constexpr SceneEntry<ClosingLocals> Scenes[] = {
-    {"closing.credits", "credits beside the dragon", Credits},
+    // The part's set-up sets the 640 x 480 mode up, its memory cleared; the closing never reads
+    // the 320 x 200 pages.
+    {"closing.credits", "credits beside the dragon", Credits, Pictures::Afresh},
     {"closing.fades", "colour and light drain away", Fades},
     {"closing.title", "title page", TitlePage},
 };

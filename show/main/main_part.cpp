@@ -10,7 +10,8 @@ constexpr SceneEntry<MainLocals> Scenes[] = {
     {"main.2", "twin triangles", TwinTriangles},
     {"main.3", "rippling greets", RipplingGreets},
     {"main.4", "orbit dot cloud", OrbitDotCloud},
-    {"main.5", "wavy cross", WavyCross},
+    // The orbit dot cloud clears every page and the screen as it ends.
+    {"main.5", "wavy cross", WavyCross, Pictures::Afresh},
     {"main.6", "knot", Knot},
     {"main.7", "scattered words", ScatteredWords},
     {"main.8", "two objects over the water", TwoObjects},

@@ -13,15 +13,17 @@ bool NoKeyWaiting() {
 }
 
 constexpr SceneEntry<OpeningLocals> Scenes[] = {
-    {"opening.1", "title picture", TitlePicture},
+    // The part's set-up sets the 320 x 200 mode up and clears the pages.
+    {"opening.1", "title picture", TitlePicture, Pictures::Afresh},
     {"opening.2", "title scroll", TitleScroll},
     {"opening.3", "logo", Logo},
     {"opening.4", "doe under the logo", DoeUnderLogo},
     {"opening.5", "water kaleidoscope", WaterKaleidoscope},
-    {"opening.6", "mask behind the shutter", MaskBehindShutter},
+    // Its set-up clears every page and the screen first.
+    {"opening.6", "mask behind the shutter", MaskBehindShutter, Pictures::Afresh},
     {"opening.7", "lit mask", LitMask},
     // A key waiting skips the last scene; the part's clean-up releases what it would have.
-    {"opening.8", "flight into the room", FlightIntoRoom, NoKeyWaiting},
+    {"opening.8", "flight into the room", FlightIntoRoom, Pictures::GoOn, NoKeyWaiting},
 };
 
 void SetUp(OpeningLocals& opening) {
