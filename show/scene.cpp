@@ -25,6 +25,7 @@ std::set<std::string, std::less<>> MarksMade; // the running scene's marks so fa
 int StartIndex = -1;                          // the first scene shown; -1: from the start
 int UntilIndex = -1;                          // the last scene run; -1: to the end
 bool Seeking = false;                         // the run is unseen until StartIndex begins
+bool Unseen = false;                          // the run is unseen to its end
 int LastBegun = -1;                           // the last programme scene begun
 uint64_t LastBegunAt = 0;                     // and the show frame it began at
 std::vector<SceneSpan>* Spans = nullptr;      // where scenes are recorded
@@ -72,8 +73,9 @@ void BeginScene(const char* id, const char* title) {
         Seeking = false;
         FinishSeek();
     }
-    // A seek runs the scenes whose pictures cannot reach the one sought without drawing them.
-    SkipPageDrawing = Seeking && !PicturesReach(RunningIndex(), StartIndex);
+    // A seek runs the scenes whose pictures cannot reach the one sought without drawing them,
+    // a run that is never seen all of them.
+    SkipPageDrawing = Unseen || (Seeking && !PicturesReach(RunningIndex(), StartIndex));
     if (Spans != nullptr) Spans->push_back({id, title, FramesShown, FramesShown});
     WriteTimeline("begin", id);
     PublishStatus();
@@ -124,6 +126,7 @@ void SetScorePlan(const ScorePlan& plan) {
     StartIndex = plan.StartScene.empty() ? -1 : ProgrammeIndex(plan.StartScene);
     UntilIndex = plan.UntilScene.empty() ? -1 : ProgrammeIndex(plan.UntilScene);
     Seeking = StartIndex >= 0;
+    Unseen = plan.Unseen;
 }
 
 int CurrentProgrammeIndex() {
@@ -172,6 +175,7 @@ void ResetScore() {
     StartIndex = -1;
     UntilIndex = -1;
     Seeking = false;
+    Unseen = false;
     SkipPageDrawing = false;
     LastBegun = -1;
     LastBegunAt = 0;

@@ -81,6 +81,9 @@ const char* CurrentSceneTitle();
 struct ScorePlan {
     std::string StartScene;
     std::string UntilScene;
+    // Nothing of the run is ever seen (it only times the scenes): no scene draws into the
+    // pages at all.
+    bool Unseen = false;
 };
 void SetScorePlan(const ScorePlan& plan);
 // Checks a plan's ids against the programme; false with Error naming the valid ids.

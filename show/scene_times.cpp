@@ -39,10 +39,11 @@ std::string FrameTime(uint64_t frames) {
 } // namespace
 
 std::vector<SceneSpan> ScenesOfRun(const std::string& until) {
-    // The headless backend: every pass drawn, the music mixed and dropped, nothing shown.
+    // The headless backend: every pass run, the music's ticks played, nothing shown, nothing
+    // drawn into the pages (what is drawn never decides where a scene ends).
     InstallPlatform(nullptr);
     ResetShow();
-    SetScorePlan({"", until});
+    SetScorePlan({"", until, true});
     std::vector<SceneSpan> spans;
     RecordScenes(&spans);
     try {
