@@ -178,8 +178,6 @@ BENCHMARK(BM_WholeShow)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-} // namespace
-
 // A window's clock that passes a display frame at each wait, at once. Three seconds into the
 // scene shown first it presses Back (to the start of the running scene, as it has run for more
 // than two seconds), and it times the jump to the next frame shown, where the run ends.
@@ -243,3 +241,5 @@ BENCHMARK(BM_JumpBackInWindow)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -40,7 +40,8 @@ inline constexpr int LineBufferBytes = 320;
 
 // While set, the costly operations on the pages (whole-page copies, blurs, zooms, rotations,
 // ripples and triangles) write nothing: a seek sets it while it runs a stretch of the show
-// whose pictures can never be seen, not even through a later page. Everything else goes on.
+// whose pictures can never be seen, not even through a later page, and the run that only times
+// the scenes sets it throughout. Everything else goes on.
 extern bool SkipPageDrawing;
 
 // Sets the 320 x 200 mode, allocates LineBuffer and the three Pages and clears the Pages.

@@ -424,8 +424,8 @@ TEST(Score, ASeekShowsAndPlaysExactlyWhatTheWholeShowDoes) {
     // A seek draws nothing of the scenes whose pictures cannot reach the scene sought: to
     // main.1 it draws from opening.6 on (whose set-up clears every page), to main.5 from there
     // on (the dot cloud before it clears every page as it ends), to the closing's first scene
-    // nothing (a new display mode). The first frames after each of those places, and frames
-    // all through the scene, are compared.
+    // nothing (a new display mode). Each scene's first frame, right after such a place, and
+    // every 41st frame after it are compared.
     for (const char* id : {"opening.3", "main.1", "main.5", "closing.credits"}) {
         SCOPED_TRACE(id);
         const TimelineScene* scene = FindScene(scenes, id);
