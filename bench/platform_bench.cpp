@@ -9,7 +9,7 @@
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
-#include "platform/capture/frame_image.h"
+#include "platform/shared/frame_image.h"
 #include "platform/capture/offline_backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/time_source.h"

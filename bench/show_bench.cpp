@@ -24,11 +24,12 @@
 #include "platform/platform.h"
 #include "platform/time_source.h"
 #include "show/keyboard.h"
-#include "show/options.h"
+#include "program/options.h"
 #include "show/programme.h"
 #include "show/scene.h"
 #include "show/show_state.h"
-#include "show/trox.h"
+#include "program/trox.h"
+#include "show/run_show.h"
 #include "sound/music.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "platform/capture/ffmpeg_pipe.h"
 #include "platform/capture/video_backend.h"
-#include "show/trox.h"
+#include "program/trox.h"
 
 namespace fs = std::filesystem;
 

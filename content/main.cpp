@@ -18,6 +18,7 @@
 #include "content/pictures/app_icon.h"
 #include "content/pictures/pictures.h"
 #include "content/scenes/scene_previews.h"
+#include "platform/capture/png_file.h"
 
 namespace {
 const char* UsageText =

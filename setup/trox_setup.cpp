@@ -19,7 +19,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "setup/setup_choices.h"
 #include "setup/setup_menu.h"
-#include "show/user_settings.h"
+#include "program/user_settings.h"
 #include "sound/sound_config.h"
 
 namespace {

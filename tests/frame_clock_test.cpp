@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/platform.h"
-#include "platform/sdl/frame_clock.h"
+#include "platform/shared/frame_clock.h"
 #include "platform/sdl/sdl_backend.h"
 #include "support/child_process.h"
 

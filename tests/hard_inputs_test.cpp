@@ -8,7 +8,7 @@
 #include <set>
 
 #include "base/data_files.h"
-#include "show/data_check.h"
+#include "program/data_check.h"
 #include "support/show_runner.h"
 #include "support/timeline_reader.h"
 

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "platform/capture/ffmpeg_pipe.h"
-#include "show/trox.h"
+#include "program/trox.h"
 #include "support/child_process.h"
 #include "support/media_reader.h"
 #include "support/show_runner.h"

@@ -7,7 +7,7 @@
 
 #include "show/frame_count.h"
 #include "show/keyboard.h"
-#include "show/options.h"
+#include "program/options.h"
 
 namespace {
 TroxOptions Parse(std::vector<std::string> words, bool expectOk = true) {

@@ -14,6 +14,7 @@
 #include "show/main/main_locals.h"
 #include "show/main/word_table.h"
 #include "show/opening/opening_locals.h"
+#include "platform/capture/png_file.h"
 
 namespace content {
 namespace {

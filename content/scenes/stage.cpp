@@ -19,7 +19,7 @@
 #include "engine3d/renderer.h"
 #include "graphics/display.h"
 #include "graphics/vesa.h"
-#include "platform/capture/frame_image.h"
+#include "platform/shared/frame_image.h"
 
 namespace content {
 namespace {

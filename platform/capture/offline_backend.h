@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/capture/exact_audio.h"
+#include "platform/shared/exact_audio.h"
 #include "platform/platform.h"
 
 struct OfflineOptions {

@@ -6,16 +6,7 @@
 #include <string>
 #include <vector>
 
-// A picture of Width x Height pixels, three bytes (red, green, blue) a pixel, rows top down;
-// with Alpha, four (red, green, blue, opacity).
-struct RgbImage {
-    int Width = 0;
-    int Height = 0;
-    std::vector<uint8_t> Pixels;
-    bool Alpha = false;
-
-    size_t BytesPerPixel() const { return Alpha ? 4 : 3; }
-};
+#include "platform/shared/rgb_image.h"
 
 // Writes Image to Path as a PNG file. On failure returns false, leaves nothing under Path (or
 // beside it) and, if Why is given, says why in the system's words.

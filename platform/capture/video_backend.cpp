@@ -11,17 +11,11 @@
 #include <cstring>
 
 #include "platform/capture/ffmpeg_pipe.h"
-#include "platform/capture/frame_image.h"
-#include "platform/capture/rendering_backend.h"
+#include "platform/shared/frame_image.h"
+#include "platform/shared/rendering_backend.h"
 #include "platform/capture/yuv_frame.h"
 
 namespace {
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return text;
-}
-
 // The name the video is written under until it is complete: hidden, beside the real one (so
 // that giving it its name is a rename on the same disk).
 std::filesystem::path TemporaryPath(const std::filesystem::path& path) {
@@ -162,18 +156,6 @@ class VideoBackend final : public RenderingBackend {
     uint64_t Frames = 0;           // frames written
 };
 } // namespace
-
-bool SendsRgb(VideoFormat format) {
-    return format == VideoFormat::Mkv;
-}
-
-std::optional<VideoFormat> VideoFormatFor(const std::filesystem::path& path) {
-    const std::string extension = Lower(path.extension().string());
-    if (extension == ".mp4") return VideoFormat::Mp4;
-    if (extension == ".webm") return VideoFormat::Webm;
-    if (extension == ".mkv") return VideoFormat::Mkv;
-    return std::nullopt;
-}
 
 std::vector<std::string> FfmpegArguments(const VideoOptions& options, VideoFormat format,
                                          const std::string& output) {

@@ -12,37 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/capture/video_options.h"
 #include "platform/platform.h"
-
-// The kinds of file a video can be, by the name's extension.
-enum class VideoFormat {
-    Mp4,  // H.264 and AAC: plays everywhere
-    Webm, // VP9 and Opus: for the web
-    Mkv,  // lossless H.264 (RGB) and FLAC: every frame and sample exact, for editing
-};
-
-struct VideoOptions {
-    std::filesystem::path Path;
-    int Width = 960; // the video's size; the picture is the largest 4:3 rectangle in it
-    int Height = 720;
-    uint64_t MaxFrames = 0;       // end the show after this many frames; 0 never
-    bool Progress = false;        // draw a progress line on standard error
-    uint64_t EstimatedFrames = 0; // the frame the show is expected to end at, for the line
-    std::string Program = "ffmpeg";
-    // How long ffmpeg may take no frame and no sound before the export ends as hung.
-    std::chrono::milliseconds StallLimit{60000};
-    // libx264's speed for .mp4: the fastest, which keeps an export well ahead of the show on
-    // two cores (see bench/video_bench.cpp for what the others cost and save).
-    std::string H264Preset = "ultrafast";
-};
-
-// True when the frames of Format go to ffmpeg as RGB (the lossless file); the others take them
-// as YUV 4:2:0, made by the show.
-bool SendsRgb(VideoFormat format);
-
-// The format a file named Path is written in; nothing for an extension that is none of .mp4,
-// .webm, .mkv (in any case).
-std::optional<VideoFormat> VideoFormatFor(const std::filesystem::path& path);
 
 // The arguments ffmpeg is started with to write Options' video into Output (a name ffmpeg
 // takes as it stands, such as "file:/abs/path"): raw frames of Width x Height at 70 a second

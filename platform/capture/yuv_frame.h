@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/capture/frame_image.h"
+#include "platform/shared/frame_image.h"
 #include "platform/platform.h"
 
 // Writes Frame, scaled with sharp pixels (each pixel the frame pixel under its centre, as

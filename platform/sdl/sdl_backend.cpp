@@ -14,10 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/capture/frame_image.h"
+#include "platform/shared/frame_image.h"
 #include "platform/capture/offline_backend.h"
-#include "platform/sdl/frame_clock.h"
-#include "platform/sdl/overlay.h"
+#include "platform/shared/frame_clock.h"
+#include "platform/shared/overlay.h"
+#include "platform/capture/png_file.h"
 
 namespace {
 constexpr int AudioBufferFrames = 1024;

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/capture/frame_image.h"
+#include "platform/shared/frame_image.h"
 #include "platform/platform.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // the page gets a look at the show a few times a second.
 #include <emscripten.h>
 
-#include "platform/capture/rendering_backend.h"
+#include "platform/shared/rendering_backend.h"
 #include "platform/web/browser.h"
 #include "platform/web/web_backend.h"
 

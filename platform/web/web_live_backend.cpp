@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/capture/frame_image.h"
-#include "platform/sdl/frame_clock.h"
-#include "platform/sdl/overlay.h"
+#include "platform/shared/frame_image.h"
+#include "platform/shared/frame_clock.h"
+#include "platform/shared/overlay.h"
 #include "platform/web/browser.h"
 #include "platform/web/web_backend.h"
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "support/show_runner.h"
+#include "platform/capture/png_file.h"
 
 namespace {
 // What Command writes on its standard output.

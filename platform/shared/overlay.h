@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/sdl/tiny_font.h"
+#include "platform/shared/tiny_font.h"
 
 struct OverlayInfo {
     ShowStatus Status;

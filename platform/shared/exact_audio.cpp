@@ -1,5 +1,5 @@
 // The exact audio clock.
-#include "platform/capture/exact_audio.h"
+#include "platform/shared/exact_audio.h"
 
 std::optional<AudioFormat> ExactAudio::Open() {
     OutputOpen = true;

@@ -1,8 +1,8 @@
 // The show in a web browser: the program the page runs, over the page's own backends. The page
 // hands it a command line built from its address (/B, --scene, --until, --offline).
 #include "platform/web/web_backend.h"
-#include "show/choose_backend.h"
-#include "show/trox.h"
+#include "program/choose_backend.h"
+#include "program/trox.h"
 
 extern "C" {
 // Tells the page the show has ended, with the program's exit code.

@@ -1,5 +1,5 @@
 // The program entry: start-up, the three parts of the show, shutdown.
-#include "show/trox.h"
+#include "program/trox.h"
 
 #include <unistd.h>
 
@@ -17,20 +17,18 @@
 #include "platform/platform.h"
 #include "platform/seek_backend.h"
 #include "show/chapters.h"
-#include "show/choose_backend.h"
-#include "show/closing/closing_part.h"
-#include "show/data_check.h"
-#include "show/exit_text.h"
+#include "program/choose_backend.h"
+#include "program/data_check.h"
+#include "program/exit_text.h"
 #include "show/keyboard.h"
-#include "show/main/main_part.h"
-#include "show/opening/opening_part.h"
-#include "show/options.h"
+#include "program/options.h"
 #include "show/programme.h"
+#include "show/run_show.h"
 #include "show/scene.h"
-#include "show/scene_times.h"
+#include "program/scene_times.h"
 #include "show/show_state.h"
 #include "show/timeline.h"
-#include "show/user_settings.h"
+#include "program/user_settings.h"
 #include "sound/music.h"
 
 namespace {
@@ -162,14 +160,6 @@ bool PlayShow(ScorePlan plan) {
 }
 
 } // namespace
-
-void RunShow() {
-    HookKeyboard();
-    OpeningPart();
-    MainPart();
-    ClosingPart();
-    UnhookKeyboard();
-}
 
 int RunTrox(int argc, char** argv) {
     TroxOptions options;

@@ -1,5 +1,5 @@
 // The tiny bitmap font.
-#include "platform/sdl/tiny_font.h"
+#include "platform/shared/tiny_font.h"
 
 #include <algorithm>
 #include <array>

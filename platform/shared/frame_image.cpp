@@ -1,5 +1,5 @@
 // Turning a display frame into colour pixels through its DAC.
-#include "platform/capture/frame_image.h"
+#include "platform/shared/frame_image.h"
 
 #include <algorithm>
 #include <array>

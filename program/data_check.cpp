@@ -1,5 +1,5 @@
 // The show's data files, checked ahead.
-#include "show/data_check.h"
+#include "program/data_check.h"
 
 #include "assets/font.h"
 #include "assets/object_file.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/capture/offline_backend.h"
-#include "platform/capture/video_backend.h"
+#include "platform/capture/video_options.h"
 #include "platform/sdl/sdl_backend.h"
 
 struct TroxOptions {

@@ -1,5 +1,5 @@
 // The native program's backends: a window, offline frames and WAV, or a video file.
-#include "show/choose_backend.h"
+#include "program/choose_backend.h"
 
 #include <unistd.h>
 

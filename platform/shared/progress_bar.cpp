@@ -1,5 +1,5 @@
 // The progress line.
-#include "platform/capture/progress_bar.h"
+#include "platform/shared/progress_bar.h"
 
 #include <algorithm>
 #include <cinttypes>

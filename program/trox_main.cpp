@@ -1,5 +1,5 @@
 // The trox program: runs the show.
-#include "show/trox.h"
+#include "program/trox.h"
 
 int main(int argc, char** argv) {
     return RunTrox(argc, argv);

@@ -1,6 +1,6 @@
 // The command line: every option declared once, in one table, from which the parser and the
 // --help text are made.
-#include "show/options.h"
+#include "program/options.h"
 
 #include <getopt.h>
 

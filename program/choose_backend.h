@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "show/options.h"
+#include "program/options.h"
 
 // Makes the backend Options ask for; nullptr with Error set when it cannot be made.
 std::unique_ptr<PlatformBackend> MakeChosenBackend(TroxOptions& options, std::string& error);

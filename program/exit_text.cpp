@@ -1,5 +1,5 @@
 // The farewell text.
-#include "show/exit_text.h"
+#include "program/exit_text.h"
 
 #include "platform/platform.h"
 

@@ -1,5 +1,5 @@
 // Making the user's own sound settings on the first run of the installed show.
-#include "show/user_settings.h"
+#include "program/user_settings.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

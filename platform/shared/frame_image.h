@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/capture/png_file.h"
 #include "platform/platform.h"
+#include "platform/shared/rgb_image.h"
 
 // Writes Frame through its DAC as 0xAARRGGBB pixels, Width x Height, into Pixels. A frame
 // without a picture (text mode) gives black.

@@ -1,5 +1,5 @@
 // The live frame clock.
-#include "platform/sdl/frame_clock.h"
+#include "platform/shared/frame_clock.h"
 
 #include <algorithm>
 

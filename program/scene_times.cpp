@@ -1,5 +1,5 @@
 // Timing the scenes by an unseen run.
-#include "show/scene_times.h"
+#include "program/scene_times.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "platform/time_source.h"
 #include "show/keyboard.h"
 #include "show/show_state.h"
-#include "show/trox.h"
+#include "show/run_show.h"
 #include "sound/music.h"
 
 namespace {

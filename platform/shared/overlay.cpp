@@ -1,12 +1,12 @@
 // The viewer's overlay panel.
-#include "platform/sdl/overlay.h"
+#include "platform/shared/overlay.h"
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
 
-#include "platform/sdl/frame_clock.h"
+#include "platform/shared/frame_clock.h"
 
 namespace {
 constexpr uint32_t Background = 0xB0000000u; // black, two thirds opaque

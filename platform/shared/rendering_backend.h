@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/capture/exact_audio.h"
-#include "platform/capture/progress_bar.h"
+#include "platform/shared/exact_audio.h"
+#include "platform/shared/progress_bar.h"
 #include "platform/platform.h"
 
 class RenderingBackend : public PlatformBackend {

@@ -1,0 +1,15 @@
+// The show itself: the opening, the main part and the closing, one after the other.
+#include "show/run_show.h"
+
+#include "show/closing/closing_part.h"
+#include "show/keyboard.h"
+#include "show/main/main_part.h"
+#include "show/opening/opening_part.h"
+
+void RunShow() {
+    HookKeyboard();
+    OpeningPart();
+    MainPart();
+    ClosingPart();
+    UnhookKeyboard();
+}
