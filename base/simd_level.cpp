@@ -13,13 +13,16 @@ SimdLevel Detect() {
         __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi2"))
         return SimdLevel::Avx512;
     return SimdLevel::Sse2;
+#elif TROX_WASM_KERNELS
+    // A browser build with SIMD128 runs only where the browser has it.
+    return SimdLevel::Simd128;
 #else
     return SimdLevel::Plain;
 #endif
 }
 
 const SimdLevel Available = Detect();
-SimdLevel Cap = SimdLevel::Avx512;
+SimdLevel Cap = SimdLevel::Simd128;
 
 } // namespace
 

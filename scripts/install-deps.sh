@@ -3,7 +3,8 @@
 # the show takes; "video" adds ffmpeg, which recording a video takes; "package" what building
 # the Debian package takes, "package-check" also what checking it takes; "web" what building the
 # show for the browser takes (emscripten, and dpkg-dev to unpack libxmp's source package),
-# "webtest" also Chromium and Node.js for the page's tests; no argument (or "all") adds what the
+# "webtest" also Chromium and Node.js for the page's tests, "webkernels" also GoogleTest's source
+# and Node.js for the browser build's kernel tests; no argument (or "all") adds what the
 # tests, benchmarks, fuzzing and the package's checks take as well (the tests decode videos and
 # validate the desktop entry, metainfo and manual pages).
 set -euo pipefail
@@ -16,6 +17,7 @@ package=(dpkg-dev file)
 package_checks=(lintian appstream desktop-file-utils man-db)
 web=(emscripten dpkg-dev python3)
 webtest=(chromium)
+webkernels=(libgtest-dev)
 tests=(
   clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libopenmpt-dev
@@ -34,8 +36,12 @@ case "${1:-all}" in
     # Node.js and npm: Debian's, unless the machine already has them.
     command -v npm >/dev/null || packages+=(nodejs npm)
     ;;
+  webkernels)
+    packages+=("${web[@]}" "${webkernels[@]}")
+    command -v node >/dev/null || packages+=(nodejs)
+    ;;
   all) packages+=("${video[@]}" "${tests[@]}" "${package[@]}" "${package_checks[@]}") ;;
-  *) echo "usage: $0 [play|video|package|package-check|web|webtest|all]" >&2; exit 64 ;;
+  *) echo "usage: $0 [play|video|package|package-check|web|webtest|webkernels|all]" >&2; exit 64 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -23,14 +23,18 @@ inline const char* LevelName(SimdLevel level) {
         return "sse2";
     case SimdLevel::Avx512:
         return "avx512";
+    case SimdLevel::Simd128:
+        return "simd128";
     }
     return "?";
 }
 
-// Runs Check once per tier up to the best one available, with the operations capped at it.
+// Runs Check once per tier this build has, up to the best one available, with the operations
+// capped at it.
 template <class Check> void ForEachLevel(Check check) {
-    for (SimdLevel level : {SimdLevel::Plain, SimdLevel::Sse2, SimdLevel::Avx512}) {
-        if (level > AvailableSimdLevel()) continue;
+    for (SimdLevel level :
+         {SimdLevel::Plain, SimdLevel::Sse2, SimdLevel::Avx512, SimdLevel::Simd128}) {
+        if (!SimdLevelBuiltIn(level) || level > AvailableSimdLevel()) continue;
         SCOPED_TRACE(LevelName(level));
         const SimdLevel previous = LimitSimdLevel(level);
         check();
