@@ -1,15 +1,35 @@
 // The show's page measured in Debian's Chromium (a benchmark, not a test): the whole show in
-// the deterministic mode, headless, as a multiple of real time, and what the site costs to
-// fetch, gzipped. Usage: node bench/web_bench.js [SITE] (default build-web/site; run
-// scripts/web.sh --build-only and npm ci in tests/web first, or scripts/web-bench.sh).
+// the deterministic mode, headless, as a multiple of real time; the seek to each of the scenes
+// a chapter key jumps back to (the show run unseen and exact from its start up to the scene, to
+// its first frame); and what the site costs to fetch, gzipped. With --native PROGRAM the native
+// program's headless run (`trox --offline`) and its seeks are timed in the same run, side by
+// side, each best of a few runs, and the page's speed is given as a share of the native one.
+// Usage: node bench/web_bench.js [SITE] [--native PROGRAM] [--runs N] (default build-web/site;
+// run scripts/web.sh --build-only and npm ci in tests/web first, or scripts/web-bench.sh).
 'use strict';
 
+const { spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const h = require('../tests/web/harness');
 
-const site = path.resolve(process.argv[2] || 'build-web/site');
+const args = process.argv.slice(2);
+let site = 'build-web/site';
+let native = null;
+let runs = 2;
+for (let i = 0; i < args.length; ++i) {
+  if (args[i] === '--native') native = args[++i];
+  else if (args[i] === '--runs') runs = Math.max(1, Number(args[++i]) || 1);
+  else site = args[i];
+}
+site = path.resolve(site);
+const data = path.join(site, 'data');
+
+// The scenes a chapter key jumps back to that cost most to reach: the main part's and the
+// closing's (the opening's are reached in a fraction of these).
+const seekScenes = ['main.1', 'main.4', 'main.5', 'main.6', 'main.7', 'main.8', 'closing.credits',
+                    'closing.fades', 'closing.title'];
 
 function siteBytes(dir) {
   let plain = 0;
@@ -29,21 +49,75 @@ function siteBytes(dir) {
   return { plain, gzipped };
 }
 
-(async () => {
-  const server = await h.startServer(site);
-  const browser = await h.launchBrowser();
+// One deterministic run of the page with the address's extra Query; its seconds from the
+// program's start to its end, and the stereo frames of sound it made.
+async function pageRun(browser, url, query) {
+  const page = await browser.newPage();
   try {
-    const page = await browser.newPage();
-    await page.goto(`${server.url}?offline`);
-    await h.waitForEnd(page, 600);
+    await page.goto(`${url}?offline${query}`);
+    await h.waitForEnd(page, 900);
     const run = await page.evaluate(() => ({
       exitCode: trox.exitCode, seconds: (trox.finishedAt - trox.startedAt) / 1000,
       frames: trox.audioFrames,
     }));
-    if (run.exitCode !== 0) throw new Error(`the run ended with exit code ${run.exitCode}`);
-    const showSeconds = run.frames / 44100;
+    if (run.exitCode !== 0) throw new Error(`the page's run ${query} ended with code ${run.exitCode}`);
+    return run;
+  } finally {
+    await page.close();
+  }
+}
+
+// One run of the native program with Args; its wall-clock seconds.
+function nativeRun(extra) {
+  const started = process.hrtime.bigint();
+  const result = spawnSync(native, ['--data', data, '--offline', ...extra], { stdio: 'ignore' });
+  if (result.status !== 0) throw new Error(`${native} ${extra.join(' ')} ended with ${result.status}`);
+  return Number(process.hrtime.bigint() - started) / 1e9;
+}
+
+function best(count, measure) {
+  let seconds = Infinity;
+  for (let i = 0; i < count; ++i) seconds = Math.min(seconds, measure());
+  return seconds;
+}
+
+(async () => {
+  const server = await h.startServer(site);
+  const browser = await h.launchBrowser();
+  try {
+    // The whole show.
+    let page = Infinity;
+    let frames = 0;
+    for (let i = 0; i < runs; ++i) {
+      const run = await pageRun(browser, server.url, '');
+      page = Math.min(page, run.seconds);
+      frames = run.frames;
+    }
+    const showSeconds = frames / 44100;
+    const pageSpeed = showSeconds / page;
     console.log(`whole show, deterministic: ${showSeconds.toFixed(1)} s of show in ` +
-                `${run.seconds.toFixed(2)} s = ${(showSeconds / run.seconds).toFixed(1)}x real time`);
+                `${page.toFixed(2)} s = ${pageSpeed.toFixed(1)}x real time (page, best of ${runs})`);
+    if (native) {
+      const seconds = best(runs + 1, () => nativeRun([]));
+      const nativeSpeed = showSeconds / seconds;
+      console.log(`whole show, native headless: ${seconds.toFixed(2)} s = ` +
+                  `${nativeSpeed.toFixed(1)}x real time (best of ${runs + 1}); the page runs at ` +
+                  `${(100 * pageSpeed / nativeSpeed).toFixed(0)}% of native`);
+    }
+
+    // The seeks a jump back makes: from the program's start to the scene's first frame.
+    let worst = { id: '', seconds: 0 };
+    for (const id of seekScenes) {
+      let seconds = Infinity;
+      for (let i = 0; i < runs; ++i)
+        seconds = Math.min(seconds, (await pageRun(browser, server.url, `&scene=${id}&frames=1`)).seconds);
+      if (seconds > worst.seconds) worst = { id, seconds };
+      let line = `seek to ${id.padEnd(16)} page ${seconds.toFixed(2)} s`;
+      if (native) line += `, native ${best(runs, () => nativeRun(['--scene', id, '--max-frames', '1'])).toFixed(2)} s`;
+      console.log(line);
+    }
+    console.log(`costliest seek in the page: ${worst.id}, ${worst.seconds.toFixed(2)} s`);
+
     const { plain, gzipped } = siteBytes(site);
     const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
     console.log(`site: ${mb(plain)}, ${mb(gzipped)} gzipped (page, program and data)`);

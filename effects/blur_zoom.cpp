@@ -18,11 +18,6 @@ void BlurPage(Surface target) {
         X86::BlurPageSse2(target.Bytes);
         return;
 #endif
-#if TROX_WASM_KERNELS
-    case SimdLevel::Simd128:
-        Wasm::BlurPage(target.Bytes);
-        return;
-#endif
     default:
         break;
     }

@@ -1,5 +1,6 @@
 // The rotozoom family and the quadrant mirror: the vector kernels where the processor has them,
-// otherwise the plain effects.
+// otherwise the plain effects. (In the browser only the mirror has a SIMD128 kernel: without a
+// gather, the rotozoom's rows built in three sweeps run no faster there than the plain ones.)
 #include "effects/rotozoom.h"
 
 #include <array>
@@ -8,7 +9,7 @@
 #include "base/simd_level.h"
 #include "base/tables.h"
 #include "effects/reference/reference_effects.h"
-#include "effects/wasm/rotozoom_wasm.h"
+#include "effects/wasm/mirror_wasm.h"
 #include "effects/x86/rotozoom_x86.h"
 
 namespace {
@@ -20,12 +21,12 @@ namespace {
     return static_cast<uint16_t>(static_cast<uint32_t>(a) * b);
 }
 
-#if TROX_X86_KERNELS || TROX_WASM_KERNELS
+#if TROX_X86_KERNELS
 // The per-call work of a member: the step vector, the tile gathered into one 16 KiB block, and
 // every row's coordinates before its first step (with the wave, for the wave members); then the
 // rows themselves by the tier's kernel.
-void RotoPass(RotoWrite write, bool wave, Surface src, Surface dst, int16_t angle, double scale,
-              int16_t centreX, int16_t centreY, int16_t phase) {
+void RotoPass(X86::RotoWrite write, bool wave, Surface src, Surface dst, int16_t angle,
+              double scale, int16_t centreX, int16_t centreY, int16_t phase) {
     const uint16_t origin = wave ? WavyRotoTileOrigin : RotoTileOrigin;
     alignas(64) std::array<uint8_t, TileSize * TileSize> tile;
     for (int v = 0; v < TileSize; ++v)
@@ -37,7 +38,7 @@ void RotoPass(RotoWrite write, bool wave, Surface src, Surface dst, int16_t angl
     uint16_t accU = Mul16(-centreY - 1, du), accV = Mul16(-centreY - 1, dv);
     const uint16_t rowX = Mul16(-centreX, du), rowY = Mul16(-centreX, dv);
 
-    const bool quadrant = write == RotoWrite::Always;
+    const bool quadrant = write == X86::RotoWrite::Always;
     const int rows = quadrant ? 100 : 200;
     std::array<uint16_t, 200> startX, startY;
     for (int r = 0; r < rows; ++r) {
@@ -56,27 +57,19 @@ void RotoPass(RotoWrite write, bool wave, Surface src, Surface dst, int16_t angl
         startY[static_cast<size_t>(r)] = y;
     }
     // The n-th step of a row lands on column n - 1 (plain members) or n (wave members).
-    const RotoRows job{
+    const X86::RotoRows job{
         tile.data(), startX.data(), startY.data(), du,
         dv,          rows,          wave ? 1 : 0,  quadrant ? 159 : (wave ? 319 : 320),
         dst.Bytes};
-#if TROX_X86_KERNELS
     if (ActiveSimdLevel() == SimdLevel::Avx512) {
         X86::RotoRowsAvx512(job, write);
     } else {
         X86::RotoRowsSse2(job, write);
     }
-#else
-    Wasm::RotoRowsSimd128(job, write);
-#endif
 }
 
 bool UseKernels() {
-#if TROX_X86_KERNELS
     return ActiveSimdLevel() != SimdLevel::Plain;
-#else
-    return ActiveSimdLevel() == SimdLevel::Simd128;
-#endif
 }
 #endif
 
@@ -85,9 +78,10 @@ bool UseKernels() {
 void RotoZoom(Surface src, Surface dst, int16_t angle, double scale, int16_t centreX,
               int16_t centreY) {
     if (SkipPageDrawing) return;
-#if TROX_X86_KERNELS || TROX_WASM_KERNELS
+#if TROX_X86_KERNELS
     if (UseKernels())
-        return RotoPass(RotoWrite::Opaque1, false, src, dst, angle, scale, centreX, centreY, 0);
+        return RotoPass(X86::RotoWrite::Opaque1, false, src, dst, angle, scale, centreX, centreY,
+                        0);
 #endif
     Reference::RotoZoom(src, dst, angle, scale, centreX, centreY);
 }
@@ -95,9 +89,10 @@ void RotoZoom(Surface src, Surface dst, int16_t angle, double scale, int16_t cen
 void WavyRotoZoom(Surface src, Surface dst, int16_t angle, double scale, int16_t centreX,
                   int16_t centreY, int16_t phase) {
     if (SkipPageDrawing) return;
-#if TROX_X86_KERNELS || TROX_WASM_KERNELS
+#if TROX_X86_KERNELS
     if (UseKernels())
-        return RotoPass(RotoWrite::Opaque12, true, src, dst, angle, scale, centreX, centreY, phase);
+        return RotoPass(X86::RotoWrite::Opaque12, true, src, dst, angle, scale, centreX, centreY,
+                        phase);
 #endif
     Reference::WavyRotoZoom(src, dst, angle, scale, centreX, centreY, phase);
 }
@@ -105,9 +100,10 @@ void WavyRotoZoom(Surface src, Surface dst, int16_t angle, double scale, int16_t
 void WavyRotoQuadrant(Surface src, Surface dst, int16_t angle, double scale, int16_t centreX,
                       int16_t centreY, int16_t phase) {
     if (SkipPageDrawing) return;
-#if TROX_X86_KERNELS || TROX_WASM_KERNELS
+#if TROX_X86_KERNELS
     if (UseKernels())
-        return RotoPass(RotoWrite::Always, true, src, dst, angle, scale, centreX, centreY, phase);
+        return RotoPass(X86::RotoWrite::Always, true, src, dst, angle, scale, centreX, centreY,
+                        phase);
 #endif
     Reference::WavyRotoQuadrant(src, dst, angle, scale, centreX, centreY, phase);
 }
@@ -115,9 +111,10 @@ void WavyRotoQuadrant(Surface src, Surface dst, int16_t angle, double scale, int
 void RotoMaskAdd(Surface src, Surface dst, int16_t angle, double scale, int16_t centreX,
                  int16_t centreY) {
     if (SkipPageDrawing) return;
-#if TROX_X86_KERNELS || TROX_WASM_KERNELS
+#if TROX_X86_KERNELS
     if (UseKernels())
-        return RotoPass(RotoWrite::MaskAdd, false, src, dst, angle, scale, centreX, centreY, 0);
+        return RotoPass(X86::RotoWrite::MaskAdd, false, src, dst, angle, scale, centreX, centreY,
+                        0);
 #endif
     Reference::RotoMaskAdd(src, dst, angle, scale, centreX, centreY);
 }

@@ -14,7 +14,6 @@
 #include "engine3d/exact_division.h"
 #include "engine3d/raster_rows.h"
 #include "engine3d/reference/reference_engine3d.h"
-#include "engine3d/wasm/texture_row_wasm.h"
 #include "engine3d/x86/texture_row_x86.h"
 #include "engine3d/x86/triangles_x86.h"
 
@@ -25,24 +24,14 @@ using namespace Raster;
 
 namespace {
 
-#if TROX_X86_KERNELS || TROX_WASM_KERNELS
+#if TROX_X86_KERNELS
 // Rows at least this long form their texel offsets in vector lanes.
 constexpr int32_t VectorRow = 16;
-
-// Whether the texel offsets are formed in vector lanes.
-bool OffsetsInLanes() {
-#if TROX_X86_KERNELS
-    return ActiveSimdLevel() != SimdLevel::Plain;
-#else
-    return ActiveSimdLevel() == SimdLevel::Simd128;
-#endif
-}
 
 template <bool Add>
 void SampleRowInLanes(const TextureRow& row, const uint8_t* texture, uint8_t colourOffset,
                       uint8_t* out) {
     alignas(64) std::array<uint16_t, LineBufferBytes + 32> offsets;
-#if TROX_X86_KERNELS
     const X86::TextureRowJob job{row.N, static_cast<uint16_t>(row.LeftBase),
                                  static_cast<uint16_t>(row.RightBase), static_cast<int16_t>(row.Su),
                                  static_cast<int16_t>(row.Sv)};
@@ -51,9 +40,6 @@ void SampleRowInLanes(const TextureRow& row, const uint8_t* texture, uint8_t col
     } else {
         X86::TextureRowOffsetsSse2(job, offsets.data());
     }
-#else
-    Wasm::TextureRowOffsets(row, offsets.data());
-#endif
     const auto apply = [&](int32_t j) {
         const uint8_t texel = texture[offsets[static_cast<size_t>(j)]];
         out[j] = static_cast<uint8_t>((Add ? out[j] : colourOffset) + texel);
@@ -75,8 +61,8 @@ struct RowSampler {
     template <bool Add>
     static void Sample(const TextureRow& row, const uint8_t* texture, uint8_t colourOffset,
                        uint8_t* out) {
-#if TROX_X86_KERNELS || TROX_WASM_KERNELS
-        if (row.N >= VectorRow && OffsetsInLanes())
+#if TROX_X86_KERNELS
+        if (row.N >= VectorRow && ActiveSimdLevel() != SimdLevel::Plain)
             return SampleRowInLanes<Add>(row, texture, colourOffset, out);
 #endif
         SampleRowFromBothEnds<Add>(row, texture, colourOffset, out);

@@ -1,12 +1,6 @@
-// The blur and zoom filters in WebAssembly SIMD128.
-//
-// BlurPage's running value is a chain through the whole page: w = (w + s) div 4, where s, the
-// sum of the new pixel above and the old pixels to the right and below, does not depend on w.
-// Nested divisions by 4 merge, floor((floor(a / 4) + b) / 4) = floor((a + 4b) / 16), so over a
-// group of four pixels the outputs are (w + P_k) div 4^k with P_k = s_1 + 4 s_2 + ... +
-// 4^(k-1) s_k (at most 65025, a 16-bit lane), and the value after the group is (w + P_4) div
-// 256. The P_k of four groups are formed side by side in vector lanes; only the step from one
-// group's w to the next stays serial.
+// The diagonal blur and the zoom in WebAssembly SIMD128. (The running blur keeps its plain form
+// in the browser: its chain from pixel to pixel leaves SIMD128 too little to do side by side, and
+// a twin built as the x86 ones are ran no faster there.)
 #include "effects/wasm/blur_zoom_wasm.h"
 
 #include "base/simd_level.h"
@@ -22,16 +16,6 @@
 namespace Wasm {
 
 namespace {
-
-// What the row above the page reads as.
-alignas(16) constexpr std::array<uint8_t, 320> ZeroRow{};
-
-// One step of the plain running average, for the pixels before the first whole vector.
-inline uint32_t BlurStep(uint8_t* page, uint32_t o, uint32_t w, const uint8_t* above) {
-    w = (w + above[o % 320] + page[o + 1] + page[o + 320]) >> 2;
-    page[o] = static_cast<uint8_t>(w);
-    return w;
-}
 
 // One output of the diagonal blur: the average of the four diagonal neighbours.
 inline void DiagonalStep(uint8_t* page, uint32_t o) {
@@ -54,57 +38,6 @@ inline void Store(uint8_t* at, v128_t v) {
 }
 
 } // namespace
-
-void BlurPage(uint8_t* page) {
-    // Per 16-bit lane of a group of four: the weight 4^(k-1) of s_k in P_k, and the multiplier
-    // 2^(16 - 2k) whose high product half is P_k div 4^k.
-    const v128_t weights = wasm_i16x8_make(1, 4, 16, 64, 1, 4, 16, 64);
-    const v128_t divisors =
-        wasm_i16x8_make(0x4000, 0x1000, 0x0400, 0x0100, 0x4000, 0x1000, 0x0400, 0x0100);
-    // Row 0 from offset 1 up to the first whole vector (offset 0 is not changed).
-    uint32_t w = page[0];
-    for (uint32_t o = 1; o < 16; ++o)
-        w = BlurStep(page, o, w, ZeroRow.data());
-    for (uint32_t y = 0; y < 200; ++y) {
-        uint8_t* row = page + y * 320;
-        const uint8_t* above = y > 0 ? row - 320 : ZeroRow.data();
-        for (uint32_t x = y == 0 ? 16 : 0; x < 320; x += 16) {
-            // Sixteen pixels as two vectors of two groups each.
-            v128_t p[2];
-            for (uint32_t h = 0; h < 2; ++h) {
-                const uint32_t at = x + 8 * h;
-                const v128_t s = wasm_i16x8_add(wasm_i16x8_add(wasm_u16x8_load8x8(above + at),
-                                                               wasm_u16x8_load8x8(row + at + 1)),
-                                                wasm_u16x8_load8x8(row + at + 320));
-                const v128_t t = wasm_i16x8_mul(s, weights);
-                const v128_t sum = wasm_i16x8_add(t, wasm_i64x2_shl(t, 16));
-                p[h] = wasm_i16x8_add(sum, wasm_i64x2_shl(sum, 32));
-            }
-            // The w before each of the four groups, from the groups' P_4.
-            const uint64_t q0 = wasm_u16x8_extract_lane(p[0], 3);
-            const uint64_t q1 = wasm_u16x8_extract_lane(p[0], 7);
-            const uint64_t q2 = wasm_u16x8_extract_lane(p[1], 3);
-            const uint64_t q3 = wasm_u16x8_extract_lane(p[1], 7);
-            const uint64_t c1 = w + q0, c2 = c1 + (q1 << 8), c3 = c2 + (q2 << 16);
-            const auto lanes = [](uint64_t a, uint64_t b) {
-                const auto la = static_cast<int16_t>(a), lb = static_cast<int16_t>(b);
-                return wasm_i16x8_make(la, la, la, la, lb, lb, lb, lb);
-            };
-            const v128_t groups[2] = {lanes(w, c1 >> 8), lanes(c2 >> 16, c3 >> 24)};
-            w = static_cast<uint32_t>((c3 + (q3 << 24)) >> 32);
-            v128_t out[2];
-            for (uint32_t h = 0; h < 2; ++h) {
-                const v128_t total = wasm_i16x8_add(groups[h], p[h]);
-                // The high halves of the products, as 32-bit lanes, narrowed back (all <= 255).
-                const v128_t low = wasm_u32x4_shr(wasm_u32x4_extmul_low_u16x8(total, divisors), 16);
-                const v128_t high =
-                    wasm_u32x4_shr(wasm_u32x4_extmul_high_u16x8(total, divisors), 16);
-                out[h] = wasm_u16x8_narrow_i32x4(low, high);
-            }
-            Store(row + x, wasm_u8x16_narrow_i16x8(out[0], out[1]));
-        }
-    }
-}
 
 // The diagonal blur: each pass reads only the other parity, so a pass is a plain map over the
 // page. Offsets are taken as 16-bit lanes from reads at o - 321, o - 319, o + 319 and o + 321:
