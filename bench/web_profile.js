@@ -1,8 +1,9 @@
 // Where the page's time goes (a profile, not a test): the whole show in the deterministic mode
 // in Debian's Chromium, sampled by the browser's profiler, with the self time of the functions
 // that cost most. Build the site with function names kept (EMCC_CFLAGS=--profiling-funcs) for
-// the program's functions to show by name. Usage: node bench/web_profile.js [SITE] [TOP]
-// (default build-web/site and 30; npm ci in tests/web first).
+// the program's functions to show by name. Usage: node bench/web_profile.js [SITE] [TOP] [QUERY]
+// (default build-web/site, 30 and none; QUERY is added to the address, e.g. '&scene=main.4&frames=1'
+// to profile a seek; npm ci in tests/web first).
 'use strict';
 
 const path = require('path');
@@ -10,6 +11,7 @@ const h = require('../tests/web/harness');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const top = Number(process.argv[3] || 30);
+const query = process.argv[4] || '';
 
 (async () => {
   const server = await h.startServer(site);
@@ -20,7 +22,7 @@ const top = Number(process.argv[3] || 30);
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.setSamplingInterval', { interval: 500 });
     await cdp.send('Profiler.start');
-    await page.goto(`${server.url}?offline`);
+    await page.goto(`${server.url}?offline${query}`);
     await h.waitForEnd(page, 900);
     const { profile } = await cdp.send('Profiler.stop');
     const byId = new Map(profile.nodes.map((node) => [node.id, node]));
