@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "platform/capture/ffmpeg_pipe.h"
+#include "platform/capture/yuv_frame.h"
 #include "platform/shared/frame_image.h"
 #include "platform/shared/rendering_backend.h"
-#include "platform/capture/yuv_frame.h"
 
 namespace {
 // The name the video is written under until it is complete: hidden, beside the real one (so
