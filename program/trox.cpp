@@ -16,19 +16,19 @@
 #include "graphics/surface.h"
 #include "platform/platform.h"
 #include "platform/seek_backend.h"
-#include "show/chapters.h"
 #include "program/choose_backend.h"
 #include "program/data_check.h"
 #include "program/exit_text.h"
-#include "show/keyboard.h"
 #include "program/options.h"
+#include "program/scene_times.h"
+#include "program/user_settings.h"
+#include "show/chapters.h"
+#include "show/keyboard.h"
 #include "show/programme.h"
 #include "show/run_show.h"
 #include "show/scene.h"
-#include "program/scene_times.h"
 #include "show/show_state.h"
 #include "show/timeline.h"
-#include "program/user_settings.h"
 #include "sound/music.h"
 
 namespace {
@@ -195,7 +195,7 @@ int RunTroxWith(TroxOptions options) {
     }
 
     ResetShow();
-    AllowEscape = options.FirstParameter == "/B" ? 1 : 0;
+    AllowEscape = options.FirstParameter == "/B";
     const DataLookup where = LookUpData(LookupInputsOfThisProcess(options.DataDir), HoldsDataSet);
     DataDirectory = where.DataDir;
     SettingsFile.clear();

@@ -19,7 +19,7 @@ web=(emscripten dpkg-dev python3)
 webtest=(chromium)
 webkernels=(libgtest-dev)
 tests=(
-  clang-format
+  clang-format clang-tidy ccache
   libgtest-dev libgmock-dev libbenchmark-dev libopenmpt-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth imagemagick
