@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Measures the show's page in Chromium: the whole show in the deterministic mode as a multiple
-# of real time, and the site's size gzipped (bench/web_bench.js).
+# Measures the show's page in Chromium beside the native program (build/trox), in one run: the
+# whole show in the deterministic mode as a multiple of real time, the seeks a jump back makes,
+# and the site's size gzipped (bench/web_bench.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh webtest
 bash scripts/web.sh --build-only
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-NODE_PATH=$PWD/tests/web/node_modules node bench/web_bench.js build-web/site
+NODE_PATH=$PWD/tests/web/node_modules node bench/web_bench.js build-web/site --native build/trox
