@@ -9,8 +9,8 @@
 #include "platform/platform.h"
 #include "platform/time_source.h"
 #include "show/keyboard.h"
-#include "show/show_state.h"
 #include "show/run_show.h"
+#include "show/show_state.h"
 #include "sound/music.h"
 
 namespace {
@@ -72,7 +72,7 @@ void ListScenes(std::ostream& out) {
                       span.Title.c_str());
         out << line;
     }
-    out << std::flush;
+    // Not flushed here: the caller flushes standard output once, and tells a failed write.
     const double seconds = static_cast<double>(SteadyTime().Now() - started) / 1e9;
     std::fprintf(stderr, "trox: the show ran unseen in %.1f s to time its scenes\n", seconds);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -14,17 +15,17 @@
 #include <vector>
 
 #include "graphics/display.h"
-#include "platform/shared/frame_image.h"
 #include "platform/capture/offline_backend.h"
+#include "platform/capture/png_file.h"
+#include "platform/shared/frame_image.h"
 #include "platform/time_source.h"
 #include "program/options.h"
-#include "show/programme.h"
 #include "program/trox.h"
+#include "show/programme.h"
 #include "support/child_process.h"
 #include "support/media_reader.h"
 #include "support/quick_show.h"
 #include "support/show_runner.h"
-#include "platform/capture/png_file.h"
 
 namespace {
 constexpr int64_t Second = 1'000'000'000;
@@ -193,5 +194,74 @@ TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
     }
     for (const auto& [id, dir] : reference)
         std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(data);
+}
+
+// A storm of chapter keys costs one jump: the keys seen by a frame's end fold into one target,
+// so the show starts again from its start at most once for them, and the next frame shown is
+// the target's first.
+TEST(ChapterKeys, AStormOfKeysCostsOneJump) {
+    const auto data = QuickShowData("storm");
+    WriteFile(data / "trox.cfg", SoundConfigFile(4)); // silence: the clock is the test's alone
+    const std::map<std::string, SceneTimes> scenes = ListedScenes(data);
+    ASSERT_EQ(scenes.size(), Programme().size());
+    const std::string first(Programme()[0]), second(Programme()[1]), third(Programme()[2]);
+    ASSERT_GT(scenes.at(second).Length, 40u);
+
+    // At live frame 10, a hundred keys alternating Page Down and Home, then Page Down: to the
+    // second scene, a seek ahead. At live frame 40, Home and Page Down alternating, then Home:
+    // to the start of the show, one start again.
+    std::vector<ScriptedKey> keys;
+    for (int i = 0; i < 50; ++i) {
+        keys.push_back({10, SDL_SCANCODE_PAGEDOWN});
+        keys.push_back({10, SDL_SCANCODE_HOME});
+    }
+    keys.push_back({10, SDL_SCANCODE_PAGEDOWN});
+    for (int i = 0; i < 50; ++i) {
+        keys.push_back({40, SDL_SCANCODE_HOME});
+        keys.push_back({40, SDL_SCANCODE_PAGEDOWN});
+    }
+    keys.push_back({40, SDL_SCANCODE_HOME});
+    const auto timeline = FreshFolder("storm-timeline") / "timeline.txt";
+
+    const ChildRun run = RunInChild([&] {
+        unsetenv("DISPLAY");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ScriptedTime time;
+        time.Keys = keys;
+        TroxOptions options;
+        options.DataDir = data.string();
+        options.UntilScene = third;
+        options.TimelinePath = timeline.string();
+        options.Live.Time = &time;
+        options.Live.MaxFrames = 60;
+        const int code = RunTroxWith(options);
+        return "exit " + std::to_string(code) + "\n" + time.Shown.str();
+    });
+    ASSERT_TRUE(run.Ended) << run.Result << run.Errors;
+    std::istringstream in(run.Result);
+    std::string word;
+    int code = -1;
+    in >> word >> code;
+    ASSERT_EQ(code, 0) << run.Errors;
+    std::vector<uint64_t> shown; // the show frame of each live frame
+    uint64_t number = 0;
+    std::string digest;
+    while (in >> number >> digest)
+        shown.push_back(number);
+    ASSERT_GE(shown.size(), 42u);
+    EXPECT_EQ(shown[11], scenes.at(second).Begin);
+    EXPECT_EQ(shown[41], scenes.at(first).Begin);
+
+    // The show began its first scene twice: at its start, and once for the second storm.
+    std::ifstream lines(timeline);
+    std::string line;
+    int firstBegun = 0;
+    while (std::getline(lines, line))
+        if (line.ends_with(" begin " + first)) ++firstBegun;
+    EXPECT_EQ(firstBegun, 2);
+    std::filesystem::remove_all(timeline.parent_path());
     std::filesystem::remove_all(data);
 }
