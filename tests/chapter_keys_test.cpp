@@ -1,6 +1,7 @@
 // The chapter keys in the window, pressed by a script under a clock the test controls: after
 // every jump, forward (seeking from where the show is) or back (from the start, unseen), the
-// frames are those an offline run started at that scene with --scene has, bit for bit.
+// frames are those an offline run started at that scene with --scene has, bit for bit; a storm
+// of them costs one jump; and F12 under the same clock writes no screenshot through a link.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -263,5 +264,46 @@ TEST(ChapterKeys, AStormOfKeysCostsOneJump) {
         if (line.ends_with(" begin " + first)) ++firstBegun;
     EXPECT_EQ(firstBegun, 2);
     std::filesystem::remove_all(timeline.parent_path());
+    std::filesystem::remove_all(data);
+}
+
+// F12 in the window with links planted in the screenshot folder, at the screenshot's name and
+// at its old temporary name: the picture takes the name as a file of its own, and what the
+// links point to is untouched.
+TEST(WindowKeys, AScreenshotIsNeverWrittenThroughALink) {
+    const auto data = QuickShowData("shot-links");
+    WriteFile(data / "trox.cfg", SoundConfigFile(4)); // silence: the clock is the test's alone
+    const auto shots = FreshFolder("shot-links-shots");
+    std::ofstream(shots / "victim") << "secret\n";
+    for (const char* name : {"frame_000005.png", "frame_000005.png.part"})
+        std::filesystem::create_symlink(shots / "victim", shots / name);
+    const ChildRun run = RunInChild([&] {
+        unsetenv("DISPLAY");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ScriptedTime time;
+        time.Keys = {{5, SDL_SCANCODE_F12}};
+        TroxOptions options;
+        options.DataDir = data.string();
+        options.Live.Time = &time;
+        options.Live.MaxFrames = 10;
+        options.Live.ScreenshotDir = shots;
+        return std::to_string(RunTroxWith(options));
+    });
+    ASSERT_TRUE(run.Ended) << run.Result << run.Errors;
+    EXPECT_EQ(run.Result, "0") << run.Errors;
+    EXPECT_NE(run.Errors.find("trox: screenshot of frame 5 written to "), std::string::npos)
+        << run.Errors;
+    std::ifstream victim(shots / "victim");
+    std::string text;
+    std::getline(victim, text);
+    EXPECT_EQ(text, "secret");
+    const auto shot = shots / "frame_000005.png";
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(shot)));
+    RgbImage image;
+    EXPECT_TRUE(ReadPng(shot, image));
+    EXPECT_TRUE(std::filesystem::is_symlink(shots / "frame_000005.png.part"));
+    std::filesystem::remove_all(shots);
     std::filesystem::remove_all(data);
 }
