@@ -252,7 +252,7 @@ int RunTroxChecked(TroxOptions options) {
     }
 
     ResetShow();
-    AllowEscape = options.FirstParameter == "/B" ? 1 : 0;
+    AllowEscape = options.FirstParameter == "/B";
     const DataLookup where = LookUpData(LookupInputsOfThisProcess(options.DataDir), HoldsDataSet);
     DataDirectory = where.DataDir;
     DataFrom = where.Place;
