@@ -300,7 +300,13 @@ int RunTroxChecked(TroxOptions options) {
         const bool progress =
             isatty(fileno(stderr)) != 0 && (options.RunVideo || options.RunOffline);
         if (progress) {
-            const uint64_t end = ExpectedEndFrame(plan.UntilScene, options.Offline.MaxFrames);
+            // --max-frames counts from the first frame shown: after --scene, its scene's first.
+            uint64_t maxFrames = options.Offline.MaxFrames;
+            if (maxFrames != 0 && !plan.StartScene.empty()) {
+                const std::vector<SceneSpan> spans = ScenesOfRun(plan.StartScene);
+                if (!spans.empty()) maxFrames += spans.back().Begin;
+            }
+            const uint64_t end = ExpectedEndFrame(plan.UntilScene, maxFrames);
             options.Video.EstimatedFrames = end;
             options.Offline.EstimatedFrames = end;
         }
