@@ -256,7 +256,13 @@ int ListTheScenes() {
 // A render's progress line tells the time left from where its stretch ends.
 void EstimateRenderEnd(TroxOptions& options, const ScorePlan& plan) {
     if (isatty(fileno(stderr)) == 0 || !(options.RunVideo || options.RunOffline)) return;
-    const uint64_t end = ExpectedEndFrame(plan.UntilScene, options.Offline.MaxFrames);
+    // --max-frames counts from the first frame shown: after --scene, its scene's first.
+    uint64_t maxFrames = options.Offline.MaxFrames;
+    if (maxFrames != 0 && !plan.StartScene.empty()) {
+        const std::vector<SceneSpan> spans = ScenesOfRun(plan.StartScene);
+        if (!spans.empty()) maxFrames += spans.back().Begin;
+    }
+    const uint64_t end = ExpectedEndFrame(plan.UntilScene, maxFrames);
     options.Video.EstimatedFrames = end;
     options.Offline.EstimatedFrames = end;
 }
