@@ -16,19 +16,19 @@
 #include "graphics/surface.h"
 #include "platform/platform.h"
 #include "platform/seek_backend.h"
-#include "show/chapters.h"
 #include "program/choose_backend.h"
 #include "program/data_check.h"
 #include "program/exit_text.h"
-#include "show/keyboard.h"
 #include "program/options.h"
+#include "program/scene_times.h"
+#include "program/user_settings.h"
+#include "show/chapters.h"
+#include "show/keyboard.h"
 #include "show/programme.h"
 #include "show/run_show.h"
 #include "show/scene.h"
-#include "program/scene_times.h"
 #include "show/show_state.h"
 #include "show/timeline.h"
-#include "program/user_settings.h"
 #include "sound/music.h"
 
 namespace {
@@ -264,9 +264,12 @@ int RunTroxWith(TroxOptions options) {
     // A seek runs the show unseen up to its first scene, then hands over; in the window the
     // chapter keys seek too.
     const bool window = !options.RunVideo && !options.RunOffline;
-    if (!plan.StartScene.empty() || window)
-        backend = MakeSeekingBackend(std::move(backend), !plan.StartScene.empty());
+    const bool seeks = !plan.StartScene.empty() || options.AtFrame > 0;
+    if (seeks || window) backend = MakeSeekingBackend(std::move(backend), seeks, options.AtFrame);
     InstallPlatform(std::move(backend));
+    // A window shows the scene sought while the show runs unseen up to it.
+    if (!plan.StartScene.empty() && window)
+        Platform().BeginSeek(SeekCaption(ProgrammeIndex(plan.StartScene)));
     SetScorePlan(plan);
     ScriptEscKeys(options.EscAt);
     if (window) SetChapterCallback(OnChapterKey);

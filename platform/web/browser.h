@@ -24,6 +24,9 @@ void trox_page_download(const uint8_t* rgb, int width, int height, const char* n
 // played).
 void trox_page_status(const char* scene, uint32_t frameCount, int position, int row,
                       double showFrame, double heardSample, double droppedFrames, int paused);
+// A seek runs unseen toward Caption (the scene sought, its id first); the show is in scene
+// SceneId ("" between scenes), FrameCount frames into it.
+void trox_page_seeking(const char* caption, const char* sceneId, uint32_t frameCount);
 
 // The audio output: the rate its context runs at (0: the page has no audio).
 int trox_page_audio_rate();

@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <string>
 #include <vector>
 
-#include "platform/shared/frame_image.h"
 #include "platform/shared/frame_clock.h"
+#include "platform/shared/frame_image.h"
 #include "platform/shared/overlay.h"
 #include "platform/web/browser.h"
 #include "platform/web/web_backend.h"
@@ -22,7 +23,21 @@ namespace {
 constexpr int ChunkFrames = 512;
 
 // The window keys the page hands over (trox_web_window_key).
-enum WindowKey { KeyOverlay = 1, KeyPause = 2, KeyScreenshot = 3 };
+enum WindowKey {
+    KeyOverlay = 1,
+    KeyPause = 2,
+    KeyScreenshot = 3,
+    KeyDelayDown = 4,
+    KeyDelayUp = 5,
+    KeyNextScene = 6,
+    KeySceneBack = 7,
+    KeyShowStart = 8,
+};
+
+// [ and ] move the picture against the sound by this many milliseconds, up to the limit, as in
+// the window.
+constexpr int AudioDelayStep = 10;
+constexpr int MaxAudioDelay = 2000;
 
 class WebLiveBackend;
 WebLiveBackend* Live = nullptr; // the backend the page's calls go to
@@ -117,10 +132,34 @@ class WebLiveBackend final : public PlatformBackend {
         case KeyScreenshot:
             Screenshot();
             break;
+        case KeyDelayDown:
+        case KeyDelayUp: {
+            const int step = key == KeyDelayUp ? AudioDelayStep : -AudioDelayStep;
+            Clock.SetAudioDelay(
+                std::clamp(Clock.AudioDelay() + step, -MaxAudioDelay, MaxAudioDelay));
+            break;
+        }
+        case KeyNextScene:
+            RequestChapter(ChapterKey::Next);
+            break;
+        case KeySceneBack:
+            RequestChapter(ChapterKey::Back);
+            break;
+        case KeyShowStart:
+            RequestChapter(ChapterKey::First);
+            break;
         default:
             return;
         }
         if (Showing != nullptr) Show(*Showing);
+    }
+
+    // A seek runs unseen: the page shows what is sought and how far the show has come, and the
+    // browser gets its turn (paints, input), so the page never freezes while the show runs ahead.
+    void ShowSeeking(const std::string& caption) override {
+        const ShowStatus status = LatestShowStatus();
+        trox_page_seeking(caption.c_str(), status.SceneId.data(), status.FrameCount);
+        trox_page_wait(0);
     }
 
   private:
