@@ -7,11 +7,21 @@
 const Keep = 'trox-site';
 
 self.addEventListener('install', (event) => {
-  // The page and what it loads first are kept at once; the rest as the page fetches it.
-  event.waitUntil(caches.open(Keep).then((cache) => cache.addAll([
-    './', 'trox-page.css', 'trox-address.js', 'trox.js', 'trox-page.js', 'trox-audio.js',
-    'scenes.txt', 'manifest.webmanifest', 'icon-32.png', 'icon-192.png',
-  ])).then(() => self.skipWaiting()));
+  // The whole site is kept at once (mostly from the browser's cache: the page has just fetched
+  // it), since what a page fetches before its service worker runs does not pass through it.
+  event.waitUntil((async () => {
+    const cache = await caches.open(Keep);
+    const index = await fetch('data/index.txt');
+    const data = (await index.text()).split('\n').map((line) => line.split(' ')[0])
+      .filter((name) => /^[A-Za-z0-9._-]+$/.test(name)).map((name) => 'data/' + name);
+    await cache.put('data/index.txt', await fetch('data/index.txt'));
+    await cache.addAll([
+      './', 'trox-page.css', 'trox-address.js', 'trox.js', 'trox.wasm', 'trox-page.js',
+      'trox-audio.js', 'scenes.txt', 'manifest.webmanifest', 'icon-32.png', 'icon-192.png',
+      ...data,
+    ]);
+    await self.skipWaiting();
+  })());
 });
 
 self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));

@@ -619,15 +619,14 @@
   start.addEventListener('click', wanted);
   window.addEventListener('keydown', wanted, true);
 
-  // A second visit plays with the network off: the service worker keeps the site's files.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('trox-offline.js').catch((error) => {
-      console.info('The page works online only: ' + error.message);
-    });
-  }
-
   load().then((ready) => {
     if (!ready) return;
+    // A second visit plays with the network off: the service worker keeps the site's files.
+    if ('serviceWorker' in navigator && window.isSecureContext && !offline) {
+      navigator.serviceWorker.register('trox-offline.js').catch((error) => {
+        console.info('The page works online only: ' + error.message);
+      });
+    }
     loadingBar.hidden = true;
     if (offline) {
       run0();
