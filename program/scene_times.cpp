@@ -9,8 +9,8 @@
 #include "platform/platform.h"
 #include "platform/time_source.h"
 #include "show/keyboard.h"
-#include "show/show_state.h"
 #include "show/run_show.h"
+#include "show/show_state.h"
 #include "sound/music.h"
 
 namespace {

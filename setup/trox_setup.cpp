@@ -17,9 +17,9 @@
 #include "assets/data_lookup.h"
 #include "base/data_files.h"
 #include "platform/sdl/sdl_backend.h"
+#include "program/user_settings.h"
 #include "setup/setup_choices.h"
 #include "setup/setup_menu.h"
-#include "program/user_settings.h"
 #include "sound/sound_config.h"
 
 namespace {

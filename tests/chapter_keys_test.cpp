@@ -14,17 +14,17 @@
 #include <vector>
 
 #include "graphics/display.h"
-#include "platform/shared/frame_image.h"
 #include "platform/capture/offline_backend.h"
+#include "platform/capture/png_file.h"
+#include "platform/shared/frame_image.h"
 #include "platform/time_source.h"
 #include "program/options.h"
-#include "show/programme.h"
 #include "program/trox.h"
+#include "show/programme.h"
 #include "support/child_process.h"
 #include "support/media_reader.h"
 #include "support/quick_show.h"
 #include "support/show_runner.h"
-#include "platform/capture/png_file.h"
 
 namespace {
 constexpr int64_t Second = 1'000'000'000;

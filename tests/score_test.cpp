@@ -10,8 +10,8 @@
 
 #include "base/data_files.h"
 #include "platform/capture/offline_backend.h"
-#include "show/programme.h"
 #include "program/scene_times.h"
+#include "show/programme.h"
 #include "sound/module_player.h"
 #include "support/child_process.h"
 #include "support/quick_show.h"

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <thread>
 
+#include "program/options.h"
 #include "show/frame_count.h"
 #include "show/keyboard.h"
-#include "program/options.h"
 
 namespace {
 TroxOptions Parse(std::vector<std::string> words, bool expectOk = true) {

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/shared/frame_image.h"
 #include "platform/capture/offline_backend.h"
+#include "platform/capture/png_file.h"
 #include "platform/capture/yuv_frame.h"
+#include "platform/shared/frame_image.h"
 #include "support/media_reader.h"
 #include "support/show_runner.h"
 #include "support/timeline_reader.h"
-#include "platform/capture/png_file.h"
 
 namespace fs = std::filesystem;
 

@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/shared/frame_image.h"
 #include "platform/capture/offline_backend.h"
-#include "platform/shared/frame_clock.h"
-#include "platform/shared/overlay.h"
 #include "platform/capture/png_file.h"
+#include "platform/shared/frame_clock.h"
+#include "platform/shared/frame_image.h"
+#include "platform/shared/overlay.h"
 
 namespace {
 constexpr int AudioBufferFrames = 1024;
