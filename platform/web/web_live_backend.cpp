@@ -151,7 +151,11 @@ class WebLiveBackend final : public PlatformBackend {
         default:
             return;
         }
-        if (Showing != nullptr) Show(*Showing);
+        // The page learns at once (a pause shows while the frame waits).
+        if (Showing != nullptr) {
+            Show(*Showing);
+            Publish(Showing->Number);
+        }
     }
 
     // A seek runs unseen: the page shows what is sought and how far the show has come, and the
