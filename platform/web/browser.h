@@ -10,7 +10,8 @@
 
 extern "C" {
 // Lets the browser run until Milliseconds have passed or the page has news (audio played, a
-// frame painted), whichever comes first; 0 only yields. The show's stack is kept meanwhile.
+// frame painted), whichever comes first; 0 only yields (a message's turn), below 0 lets the
+// browser take a whole turn (its timers, input, a paint). The show's stack is kept meanwhile.
 void trox_page_wait(double milliseconds);
 // The display mode: Width x Height palette pictures, or 0 x 0 for the text console.
 void trox_page_display_mode(int width, int height);

@@ -163,8 +163,8 @@ class WebLiveBackend final : public PlatformBackend {
     void ShowSeeking(const std::string& caption) override {
         const ShowStatus status = LatestShowStatus();
         trox_page_seeking(caption.c_str(), status.SceneId.data(), status.FrameCount);
-        // A timer's turn, not only a message's: the browser paints and runs its timers too.
-        trox_page_wait(1);
+        // A whole turn, not only a message's: the browser paints and runs its timers too.
+        trox_page_wait(-1);
     }
 
   private:

@@ -225,16 +225,34 @@
     }
   }
 
-  // The audio output: the context is made at once (in the click that started the show, as
-  // browsers ask); if its clock does not move within half a second the show starts in silence.
-  async function openAudio() {
-    let context = null;
-    let node = null;
+  // The audio context and its worklet are made while the page loads (a browser may take a
+  // while to open its output, better spent then than after the click), suspended until the
+  // click or key that starts the show resumes them, as browsers ask.
+  function makeAudioContext() {
     try {
-      context = new AudioContext({ sampleRate: 44100, latencyHint: 'interactive' });
-      context.resume().catch(() => {});
-      await Promise.race([context.audioWorklet.addModule('trox-audio.js'), delay(5000)
+      const context = new AudioContext({ sampleRate: 44100, latencyHint: 'interactive' });
+      const worklet = Promise.race([context.audioWorklet.addModule('trox-audio.js'), delay(5000)
         .then(() => { throw new Error('the audio worklet did not load'); })]);
+      worklet.catch(() => {});
+      return { context, worklet };
+    } catch (error) {
+      trox.stderr.push('trox: no audio output (' + error + ')');
+      return null;
+    }
+  }
+  let madeAudio = null;
+
+  // The audio output, at the click that starts the show; if the context's clock does not move
+  // within half a second the show starts in silence.
+  async function openAudio() {
+    const made = madeAudio || makeAudioContext();
+    madeAudio = null;
+    let context = made ? made.context : null;
+    let node = null;
+    if (context) context.resume().catch(() => {});
+    try {
+      if (!made) throw new Error('the browser has no AudioContext');
+      await made.worklet;
       node = new AudioWorkletNode(context, 'trox-output', {
         numberOfInputs: 0, outputChannelCount: [2], processorOptions: { reportFrames: 512 },
       });
@@ -268,8 +286,15 @@
     audio: null,
     wait(milliseconds, resume) {
       wakeUp = resume;
-      if (milliseconds <= 0) yieldChannel.port2.postMessage(0);
-      else timer = setTimeout(wake, milliseconds);
+      if (milliseconds < 0) {
+        // A whole turn of the browser: timers, input and a paint run before the show goes on.
+        wakeUp = null;
+        setTimeout(resume, 0);
+      } else if (milliseconds === 0) {
+        yieldChannel.port2.postMessage(0);
+      } else {
+        timer = setTimeout(wake, milliseconds);
+      }
     },
     displayMode(width, height) {
       const text = width === 0 || height === 0;
@@ -619,6 +644,7 @@
   start.addEventListener('click', wanted);
   window.addEventListener('keydown', wanted, true);
 
+  if (!offline && window.AudioContext && failure.hidden) madeAudio = makeAudioContext();
   load().then((ready) => {
     if (!ready) return;
     // A second visit plays with the network off: the service worker keeps the site's files.
