@@ -35,7 +35,11 @@ async function startServer(dir) {
   for (let i = 0; i < 100; ++i) {
     try {
       await fetch(url, { method: 'HEAD' });
-      return { url, stop: () => { if (child.exitCode === null) process.kill(child.pid); } };
+      let stopped = false;
+      return { url, stop: () => {
+        if (!stopped && child.exitCode === null) process.kill(child.pid);
+        stopped = true;
+      } };
     } catch {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }

@@ -30,6 +30,14 @@
   const pictureContext = picture.getContext('2d');
   const overlayContext = overlayCanvas.getContext('2d');
   const offline = new URLSearchParams(location.search).has('offline');
+  const controls = document.getElementById('controls');
+  const playButton = document.getElementById('play');
+  const timeline = document.getElementById('timeline');
+  const elapsed = document.getElementById('elapsed');
+  const clock = document.getElementById('clock');
+  const muteButton = document.getElementById('mute');
+  const volume = document.getElementById('volume');
+  const help = document.getElementById('help');
 
   // What tests and benchmarks read.
   const trox = window.trox = {
@@ -256,7 +264,11 @@
       node = new AudioWorkletNode(context, 'trox-output', {
         numberOfInputs: 0, outputChannelCount: [2], processorOptions: { reportFrames: 512 },
       });
-      node.connect(context.destination);
+      // The volume and mute of the page's controls.
+      gain = context.createGain();
+      node.connect(gain);
+      gain.connect(context.destination);
+      applyVolume();
     } catch (error) {
       trox.stderr.push('trox: no audio output (' + error + ')');
     }
@@ -267,14 +279,15 @@
     }
     if (!output.live) {
       trox.silent = true;
-      tell('No sound: the browser has not started its audio output. The show plays silently, ' +
-           'and its sound starts as soon as the browser allows it.');
+      tell(silentText);
     }
     return output;
   }
   function delay(milliseconds) {
     return new Promise((resolve) => setTimeout(resolve, milliseconds));
   }
+  const silentText = 'No sound: the browser has not started its audio output. The show plays ' +
+                     'silently, and its sound starts as soon as the browser allows it.';
   // One line over the picture ('' hides it).
   function tell(text) {
     notice.textContent = text;
@@ -373,6 +386,7 @@
     },
     status(status) {
       trox.status = status;
+      updateControls();
       if (landing) trox.landings.push({ scene: status.scene, showFrame: status.showFrame });
       landing = false;
     },
@@ -397,6 +411,9 @@
         page.audio.close();
       }
       endSeeking();
+      controls.hidden = true;
+      stage.classList.remove('still');
+      holdWakeLock(false);
       // What the show said, less the page's own bookkeeping.
       const said = trox.stdout.concat(trox.stderr.filter((line) => !/display frames dropped/.test(line)))
         .join('\n').trim();
@@ -451,7 +468,10 @@
     } else if (event.key in windowKeys) {
       const steps = event.key === '[' || event.key === ']';
       if (!event.repeat || steps) module._trox_web_window_key(windowKeys[event.key]);
+    } else if (event.key === '?' || event.key === 'h' || event.key === 'H') {
+      if (!event.repeat) help.hidden = !help.hidden;
     } else if (event.key === 'Escape') {
+      if (!help.hidden) help.hidden = true;
       if (!event.repeat) module._trox_web_key(0x01);
       wake();
       return;
@@ -472,6 +492,162 @@
   window.addEventListener('keyup', keyUp);
   stage.addEventListener('dblclick', () => { if (trox.started) toggleFullscreen(); });
   document.addEventListener('fullscreenchange', placeOverlay);
+
+  // --- The viewer's controls: a bar that comes with the mouse or a tap and goes after a few
+  // seconds of stillness (the cursor with it in full screen): play and pause, the show's
+  // timeline with its scenes as chapter marks, sound off and volume, a link to the moment
+  // shown, help and full screen. A swipe on a touch screen is a chapter key.
+  let gain = null;
+  const settings = { volume: 1, muted: false };
+  try {
+    Object.assign(settings, JSON.parse(localStorage.getItem('trox-sound') || '{}'));
+  } catch (error) { /* the defaults */ }
+  volume.value = settings.volume;
+  function applyVolume() {
+    muteButton.textContent = settings.muted || settings.volume === 0 ? '🔇' : '🔊';
+    muteButton.title = settings.muted ? 'Sound on' : 'Sound off';
+    muteButton.setAttribute('aria-label', muteButton.title);
+    if (gain) gain.gain.value = settings.muted ? 0 : settings.volume;
+    try { localStorage.setItem('trox-sound', JSON.stringify(settings)); } catch (error) { /* kept for this visit */ }
+  }
+  applyVolume();
+  muteButton.addEventListener('click', () => { settings.muted = !settings.muted; applyVolume(); });
+  volume.addEventListener('input', () => {
+    settings.volume = Number(volume.value);
+    settings.muted = false;
+    applyVolume();
+  });
+
+  let stillTimer = 0;
+  function showControls() {
+    if (!trox.started || trox.done || offline) return;
+    controls.hidden = false;
+    stage.classList.remove('still');
+    clearTimeout(stillTimer);
+    stillTimer = setTimeout(() => {
+      if (controls.matches(':hover') || controls.querySelector(':focus-visible') || !help.hidden) return showControls();
+      controls.hidden = true;
+      if (document.fullscreenElement) stage.classList.add('still');
+    }, 3000);
+  }
+  stage.addEventListener('mousemove', showControls);
+
+  // The show's length and its scenes' marks, from the scene list.
+  function showEnd() {
+    const last = trox.scenes[trox.scenes.length - 1];
+    return last.start + last.length;
+  }
+  function placeMarks() {
+    const end = showEnd();
+    trox.scenes.forEach((scene, index) => {
+      const mark = document.createElement('button');
+      mark.type = 'button';
+      mark.className = 'mark';
+      mark.style.left = (100 * scene.start / end) + '%';
+      mark.title = `${scene.id} · ${scene.title} (${TroxAddress.formatTime(scene.start)})`;
+      mark.setAttribute('aria-label', mark.title);
+      mark.addEventListener('click', (event) => {
+        event.stopPropagation();
+        goToScene(index);
+      });
+      timeline.appendChild(mark);
+    });
+  }
+  // A click on the timeline between marks goes to the scene it falls in.
+  timeline.addEventListener('click', (event) => {
+    const box = timeline.getBoundingClientRect();
+    const frame = (event.clientX - box.left) / box.width * showEnd();
+    goToScene(Math.max(0, trox.scenes.filter((s) => s.start <= frame).length - 1));
+  });
+
+  // Exactly the scene's start, as the chapter keys reach it: forward the show runs on unseen
+  // from where it is (a chapter key for each scene), back it starts again from its start.
+  function goToScene(index) {
+    if (!trox.started || trox.done || !module) return;
+    const sought = trox.seeking ? trox.scenes.findIndex((s) => s.id === trox.seeking.caption.split(' ')[0]) : -1;
+    const here = sought >= 0 ? sought : trox.scenes.findIndex((s) => trox.status && s.id === trox.status.scene);
+    if (here < 0) return;
+    if (index <= here) module._trox_web_window_key(windowKeys.Home);
+    for (let i = index <= here ? 0 : here; i < index; ++i) module._trox_web_window_key(windowKeys.PageDown);
+    wake();
+  }
+
+  function updateControls() {
+    if (!trox.status || !trox.scenes) return;
+    const frame = trox.status.showFrame;
+    elapsed.style.width = Math.min(100, 100 * frame / showEnd()) + '%';
+    clock.textContent = TroxAddress.formatTime(frame).replace(/\.\d\d$/, '');
+    const paused = trox.status.paused;
+    playButton.textContent = paused ? '▶' : '❚❚';
+    playButton.title = paused ? 'Play (P)' : 'Pause (P)';
+    playButton.setAttribute('aria-label', paused ? 'Play' : 'Pause');
+    holdWakeLock(!paused && !trox.done);
+  }
+  playButton.addEventListener('click', () => {
+    if (module && trox.started && !trox.done) module._trox_web_window_key(windowKeys.p);
+    wake();
+  });
+  document.getElementById('full').addEventListener('click', toggleFullscreen);
+  document.getElementById('help-button').addEventListener('click', () => { help.hidden = !help.hidden; });
+  document.getElementById('help-close').addEventListener('click', () => { help.hidden = true; });
+
+  // A link to the moment shown: copied, and shown in the notice line.
+  document.getElementById('share').addEventListener('click', () => {
+    if (!trox.status) return;
+    const params = new URLSearchParams(location.search);
+    params.delete('scene');
+    params.set('t', TroxAddress.formatTime(trox.status.showFrame));
+    const link = location.origin + location.pathname + '?' + params.toString().replace(/%3A/g, ':');
+    if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
+    tell('A link to this moment (copied): ' + link);
+    setTimeout(() => { if (notice.textContent.includes(link)) tell(trox.silent ? silentText : ''); }, 8000);
+  });
+
+  // The screen stays awake while the show plays.
+  let wakeLock = null;
+  let wakeLockWanted = false;
+  function holdWakeLock(want) {
+    if (want === wakeLockWanted && (wakeLock || !want)) return;
+    wakeLockWanted = want;
+    if (want && !wakeLock && navigator.wakeLock && document.visibilityState === 'visible') {
+      wakeLock = {};
+      navigator.wakeLock.request('screen').then((lock) => {
+        wakeLock = lock;
+        lock.addEventListener('release', () => { if (wakeLock === lock) wakeLock = null; });
+        if (!wakeLockWanted) lock.release().catch(() => {});
+      }).catch(() => { wakeLock = null; });
+    } else if (!want && wakeLock && wakeLock.release) {
+      wakeLock.release().catch(() => {});
+      wakeLock = null;
+    }
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible' && wakeLockWanted) {
+      wakeLockWanted = false;
+      holdWakeLock(true);
+    }
+  });
+
+  // Touch: a tap shows the controls (and, held on its side, goes full screen); a swipe is a
+  // chapter key.
+  let touchStart = null;
+  stage.addEventListener('touchstart', (event) => {
+    if (event.touches.length === 1) touchStart = { x: event.touches[0].clientX, y: event.touches[0].clientY, at: performance.now() };
+  }, { passive: true });
+  stage.addEventListener('touchend', (event) => {
+    if (!touchStart || !trox.started || trox.done || !module || controls.contains(event.target)) return;
+    const touch = event.changedTouches[0];
+    const dx = touch.clientX - touchStart.x;
+    const dy = touch.clientY - touchStart.y;
+    touchStart = null;
+    if (Math.abs(dx) > 60 && Math.abs(dx) > 2 * Math.abs(dy)) {
+      module._trox_web_window_key(dx < 0 ? windowKeys.PageDown : windowKeys.PageUp);
+      wake();
+    } else if (Math.abs(dx) < 10 && Math.abs(dy) < 10) {
+      showControls();
+      if (innerWidth > innerHeight && !document.fullscreenElement) toggleFullscreen();
+    }
+  }, { passive: true });
 
   // --- Loading: the scene list, the program and every file of the data set (data/index.txt
   // lists each with its size and checksum), with the bytes shown as they come; a file that is
@@ -588,6 +764,7 @@
   async function load() {
     try {
       trox.scenes = await loadScenes();
+      placeMarks();
       run = TroxAddress.readAddress(location.search, trox.scenes);
       if (run.error) {
         showFailure('This address asks for something the show cannot do.', run.error);
@@ -612,6 +789,7 @@
   let audioOpening = null;
   function run0() {
     trox.started = true;
+    trox.status = null;
     start.hidden = true;
     start.classList.remove('over');
     trox.startedAt = performance.now();
