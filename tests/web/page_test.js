@@ -414,6 +414,32 @@ async function testPhone(browser, base) {
   check('a phone upright (390x844): text at least 14 px, touch hints', failures);
 }
 
+// Loading on a slow link shows its bytes, and a click while it loads is kept: the show starts
+// when the page is ready, without a second click. (Chromium only: the link is throttled to
+// 4 Mbit/s through its DevTools protocol; the click-to-picture time is printed.)
+async function testSlowLoad(browser, base) {
+  if (browser.engine !== 'chromium') return;
+  const failures = [];
+  const page = await browser.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 20, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8,
+  });
+  await page.goto(`${base}?until=opening.1`, { waitUntil: 'domcontentloaded' });
+  await h.waitFor(page, () => window.trox && trox.loadedBytes > 100000 && !trox.loaded, 60);
+  const clicked = Date.now();
+  await page.click('#start');
+  await h.sleep(200);
+  const note = await h.textOf(page, '#start-note');
+  if (!/Starting as soon as it has loaded… [\d.]+ of [\d.]+ MB/.test(note)) failures.push(`while loading after a click the page says ${JSON.stringify(note)}`);
+  await h.waitFor(page, () => trox.status !== null, 120).catch(() => failures.push('the click while loading did not start the show'));
+  console.log(`# 4 Mbit/s: the first picture ${((Date.now() - clicked) / 1000).toFixed(1)} s after a click made while loading`);
+  await page.close();
+  check('a slow link: loading shows its bytes, a click while loading starts the show when ready', failures);
+}
+
 // A second visit with the network off (the site's server stopped) plays from what the service
 // worker kept.
 async function testOffline(browser, site) {
@@ -513,6 +539,7 @@ function makeDamagedSites(root, site) {
     fs.unlinkSync(file);
     fs.writeFileSync(file, data.subarray(0, bytes));
   };
+  copy('slow', () => {}); // whole, in a folder no service worker has taken yet
   copy('no-wasm', (dir) => fs.unlinkSync(path.join(dir, 'trox.wasm')));
   copy('cut-wasm', (dir) => cut(path.join(dir, 'trox.wasm'), 40000));
   copy('no-pcx', (dir) => fs.unlinkSync(path.join(dir, 'data', 'zembre.pcx')));
@@ -556,6 +583,7 @@ function makeDamagedSites(root, site) {
           ['controls', () => testControls(browser, `${server.url}site/`, timeline)],
           ['phone', () => testPhone(browser, `${server.url}site/`)],
           ['offline-visit', () => testOffline(browser, site)],
+          ['slow-load', () => testSlowLoad(browser, `${server.url}slow/`)],
         ];
         for (const [name, test] of tests) if (!only || only.some((word) => name.includes(word))) await test();
       } catch (error) {
