@@ -409,7 +409,7 @@ async function testPhone(browser, base) {
     return { small, touch: touch.getBoundingClientRect().height > 0 ? touch.innerText : '' };
   });
   if (seen.small.length > 0) failures.push(`text below 14 px: ${seen.small.join('; ')}`);
-  if (browser.engine === 'chromium' && !/Tap to start/.test(seen.touch)) failures.push('no touch hints on a phone');
+  if (browser.engine === 'chromium' && !/tap for the controls/.test(seen.touch)) failures.push('no touch hints on a phone');
   await page.close();
   check('a phone upright (390x844): text at least 14 px, touch hints', failures);
 }

@@ -504,7 +504,7 @@
   } catch (error) { /* the defaults */ }
   volume.value = settings.volume;
   function applyVolume() {
-    muteButton.textContent = settings.muted || settings.volume === 0 ? '🔇' : '🔊';
+    muteButton.classList.toggle('muted', settings.muted || settings.volume === 0);
     muteButton.title = settings.muted ? 'Sound on' : 'Sound off';
     muteButton.setAttribute('aria-label', muteButton.title);
     if (gain) gain.gain.value = settings.muted ? 0 : settings.volume;
@@ -837,7 +837,8 @@
     } else if (pending) {
       begin();
     } else {
-      startNote.textContent = 'Click or press a key to start';
+      startNote.textContent = matchMedia('(pointer: coarse)').matches ? 'Tap to start'
+                                                                      : 'Click or press a key to start';
     }
   });
 })();
