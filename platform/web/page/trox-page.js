@@ -486,7 +486,13 @@
   }
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    else if (stage.requestFullscreen) {
+      // A phone keeps the picture on its side while full screen.
+      stage.requestFullscreen().then(() => {
+        if (matchMedia('(pointer: coarse)').matches && screen.orientation && screen.orientation.lock)
+          screen.orientation.lock('landscape').catch(() => {});
+      }).catch(() => {});
+    }
   }
   window.addEventListener('keydown', keyDown);
   window.addEventListener('keyup', keyUp);
