@@ -111,7 +111,7 @@ class TimedBackend final : public PlatformBackend {
 // The show as the program runs it with --offline and no other option.
 void RunWholeShow(RunCosts& costs) {
     ResetShow();
-    AllowEscape = 0;
+    AllowEscape = false;
     DataDirectory = DefaultData();
     std::string error;
     auto offline = MakeOfflineBackend(OfflineOptions{}, error);
