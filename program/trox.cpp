@@ -278,9 +278,12 @@ void InstallOutputs(TroxOptions& options, const ScorePlan& plan) {
         !OpenTimeline(options.TimelinePath, options.TimelineFrames, error))
         throw EndBeforeShow{1, error};
     const bool window = !options.RunVideo && !options.RunOffline;
-    if (!plan.StartScene.empty() || window)
-        backend = MakeSeekingBackend(std::move(backend), !plan.StartScene.empty());
+    const bool seeks = !plan.StartScene.empty() || options.AtFrame > 0;
+    if (seeks || window) backend = MakeSeekingBackend(std::move(backend), seeks, options.AtFrame);
     InstallPlatform(std::move(backend));
+    // A window shows the scene sought while the show runs unseen up to it.
+    if (!plan.StartScene.empty() && window)
+        Platform().BeginSeek(SeekCaption(ProgrammeIndex(plan.StartScene)));
     SetScorePlan(plan);
     ScriptEscKeys(options.EscAt);
     if (window) SetChapterCallback(OnChapterKeys);
