@@ -16,6 +16,7 @@
 
 #include "assets/data_lookup.h"
 #include "base/data_files.h"
+#include "base/standard_streams.h"
 #include "platform/sdl/sdl_backend.h"
 #include "program/user_settings.h"
 #include "setup/setup_choices.h"
@@ -321,6 +322,8 @@ std::optional<SoundConfig> Ask(SoundConfig config) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything opens a file: a closed standard stream gets /dev/null, not trox.cfg.
+    FillClosedStandardStreams();
     SetupOptions options;
     std::string error;
     if (!Parse(argc, argv, options, error)) {
@@ -328,8 +331,12 @@ int main(int argc, char** argv) {
         return 64;
     }
     if (options.Help) {
+        HoldStandardOutput();
         std::cout << UsageText << "\n" << LookupHelpText();
-        return 0;
+        std::string why;
+        if (StandardOutputWritten(why)) return 0;
+        std::cerr << "trox-setup: " << why << "\n";
+        return 1;
     }
     std::error_code ec;
     const DataLookup where = LookUpData(LookupInputsOfThisProcess(options.Data), HoldsDataSet);
