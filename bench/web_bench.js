@@ -1,7 +1,8 @@
 // The show's page measured in Debian's Chromium (a benchmark, not a test): the whole show in
 // the deterministic mode, headless, as a multiple of real time; the seek to each of the scenes
 // a chapter key jumps back to (the show run unseen and exact from its start up to the scene, to
-// its first frame); and what the site costs to fetch, gzipped. With --native PROGRAM the native
+// its first frame); the chapter key's jump back itself in the live page, from the key to the
+// scene's first frame, for the costliest of them; and what the site costs to fetch, gzipped. With --native PROGRAM the native
 // program's headless run (`trox --offline`) and its seeks are timed in the same run, side by
 // side, each best of a few runs, and the page's speed is given as a share of the native one.
 // Usage: node bench/web_bench.js [SITE] [--native PROGRAM] [--runs N] (default build-web/site;
@@ -75,6 +76,36 @@ function nativeRun(extra) {
   return Number(process.hrtime.bigint() - started) / 1e9;
 }
 
+// A jump back in the live page, as a visitor makes it: the page opened at scene Id, and more
+// than two seconds into it Page Up, back to its start (the show run anew, unseen, up to it);
+// the seconds from the key to the scene's first frame shown.
+async function jumpBack(browser, url, id) {
+  const page = await browser.newPage();
+  try {
+    await page.goto(`${url}?scene=${id}`);
+    await h.waitFor(page, () => trox.loaded, 60);
+    await page.click('#start');
+    await h.waitFor(page, () => trox.landings.length > 0, 120);
+    await h.sleep(2500);
+    await page.evaluate(() => {
+      window.troxJump = {};
+      const landed = trox.landings.length;
+      addEventListener('keydown', (event) => {
+        if (event.key === 'PageUp' && !troxJump.key) troxJump.key = performance.now();
+      }, true);
+      (function watch() {
+        if (trox.landings.length > landed) troxJump.landed = performance.now();
+        else requestAnimationFrame(watch);
+      })();
+    });
+    await page.keyboard.press('PageUp');
+    await h.waitFor(page, () => window.troxJump.landed, 120);
+    return await page.evaluate(() => (troxJump.landed - troxJump.key) / 1000);
+  } finally {
+    await page.close();
+  }
+}
+
 function best(count, measure) {
   let seconds = Infinity;
   for (let i = 0; i < count; ++i) seconds = Math.min(seconds, measure());
@@ -117,6 +148,13 @@ function best(count, measure) {
       console.log(line);
     }
     console.log(`costliest seek in the page: ${worst.id}, ${worst.seconds.toFixed(2)} s`);
+
+    // The chapter key's jump back in the live page, to the costliest scene and the last one.
+    for (const id of [...new Set([worst.id, 'closing.title'])]) {
+      let seconds = Infinity;
+      for (let i = 0; i < runs; ++i) seconds = Math.min(seconds, await jumpBack(browser, server.url, id));
+      console.log(`jump back (Page Up) to ${id} in the live page: ${seconds.toFixed(2)} s from the key to its first frame`);
+    }
 
     const { plain, gzipped } = siteBytes(site);
     const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
