@@ -44,12 +44,15 @@ bool WriteNewFile(const fs::path& path, const std::array<uint8_t, SoundConfigByt
     if (ok && ::link(fresh.c_str(), path.c_str()) != 0) {
         error = errno;
         ok = false;
-        // A file system without hard links: a rename that never replaces does the same.
+#ifndef __EMSCRIPTEN__
+        // A file system without hard links: a rename that never replaces does the same. (The
+        // browser's C library has no such rename; the page's in-memory files keep no settings.)
         if (error == EPERM || error == EOPNOTSUPP) {
             ok = placed =
                 ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
             if (!ok) error = errno;
         }
+#endif
     }
     if (!placed) ::unlink(fresh.c_str());
     if (!ok) why = std::strerror(error);
