@@ -16,19 +16,19 @@
 #include "graphics/surface.h"
 #include "platform/platform.h"
 #include "platform/seek_backend.h"
-#include "show/chapters.h"
 #include "program/choose_backend.h"
 #include "program/data_check.h"
 #include "program/exit_text.h"
-#include "show/keyboard.h"
 #include "program/options.h"
+#include "program/scene_times.h"
+#include "program/user_settings.h"
+#include "show/chapters.h"
+#include "show/keyboard.h"
 #include "show/programme.h"
 #include "show/run_show.h"
 #include "show/scene.h"
-#include "program/scene_times.h"
 #include "show/show_state.h"
 #include "show/timeline.h"
-#include "program/user_settings.h"
 #include "sound/music.h"
 
 namespace {
@@ -58,7 +58,20 @@ std::string SetupHint() {
     std::string hint = "trox: no trox.cfg that opens for reading and writing in " + dir;
     const auto setup = SetupProgram();
     if (!setup.empty()) return hint + "; run " + setup.string() + " --data " + dir + " to make one";
-    return hint + " (trox-content writes one with the default data set)";
+    return hint + "; trox-setup --data " + dir + " makes one";
+}
+
+// Says that no data set was found, with the places looked in, in order: a program copied
+// alone, or run from a folder without data and without --data.
+void TellNoDataSet(const std::string& namedDir) {
+    std::error_code ec;
+    std::cerr << "trox: no data set found (the pictures, fonts, objects and music the show "
+                 "plays). Looked in:\n  "
+              << std::filesystem::current_path(ec).string() << " (the current folder)\n";
+    for (const auto& dir : InstalledDataDirs(LookupInputsOfThisProcess(namedDir)))
+        std::cerr << "  " << dir.string() << "\n";
+    std::cerr << "trox: name the folder that holds it with --data DIR, or install the show "
+                 "with its data\n";
 }
 
 // Releases the display, the audio and the timeline on every way out, so that the window is
@@ -176,6 +189,10 @@ int RunTrox(int argc, char** argv) {
         std::cout << "trox " << TROX_VERSION << "\n";
         return 0;
     }
+    if (options.Completion) {
+        std::cout << CompletionScript();
+        return 0;
+    }
     for (const std::string& word : options.IgnoredWords) {
         if (word.size() >= 2 && (word[0] == '/' || word[0] == '-'))
             std::cerr << "trox: \"" << word << "\" is not /B (exactly, in capitals): Esc will "
@@ -208,6 +225,12 @@ int RunTroxWith(TroxOptions options) {
     }
     if (where.Place == DataPlace::Installed) {
         SettingsFile = PrepareUserSettings(where, std::cerr);
+    } else if (where.Place == DataPlace::Current && !ConfigFileOpens() &&
+               !HoldsDataSet(DataDirectory)) {
+        // Neither a data set nor its settings anywhere: the show's refusal would send the user
+        // to a setup that cannot help.
+        TellNoDataSet(options.DataDir);
+        return 1;
     } else if (!ConfigFileOpens()) {
         std::cout << "YOU MUST RUN SETUP FIRST." << std::endl;
         // The show ends here as it always did, with exit code 0; but a run asked to write

@@ -1,7 +1,7 @@
 // The show's page: loads the program (trox.js, trox.wasm) and the data set, waits for a click
 // or a key (browsers allow sound only after one), then runs the show with its picture on the
 // canvas and its sound through an AudioWorklet. The address chooses the run:
-//   ?b                the show's /B (Esc ends a scene)
+//   ?b                the show's /B (Esc skips ahead to the next part)
 //   ?scene=main.5     start at a scene (the show runs unseen and exact up to it)
 //   ?until=main.8     end after a scene
 //   ?offline          deterministic: no sound, every frame 1/70 s of the music, as fast as the
