@@ -23,7 +23,7 @@ int IndexFor(std::span<const OptionSpec> specs, int code) {
 // The long name of option Code, for messages.
 std::string OptionName(std::span<const OptionSpec> specs, int code) {
     const int index = IndexFor(specs, code);
-    return index >= 0 ? std::string("--") + specs[static_cast<size_t>(index)].Name : "an option";
+    return index >= 0 ? std::string("--") + specs[static_cast<size_t>(index)].Name : "the option";
 }
 
 // Bash's single quotes around Text.
