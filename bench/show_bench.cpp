@@ -23,13 +23,13 @@
 #include "platform/capture/offline_backend.h"
 #include "platform/platform.h"
 #include "platform/time_source.h"
-#include "show/keyboard.h"
 #include "program/options.h"
+#include "program/trox.h"
+#include "show/keyboard.h"
 #include "show/programme.h"
+#include "show/run_show.h"
 #include "show/scene.h"
 #include "show/show_state.h"
-#include "program/trox.h"
-#include "show/run_show.h"
 #include "sound/music.h"
 
 namespace {
@@ -111,7 +111,7 @@ class TimedBackend final : public PlatformBackend {
 // The show as the program runs it with --offline and no other option.
 void RunWholeShow(RunCosts& costs) {
     ResetShow();
-    AllowEscape = 0;
+    AllowEscape = false;
     DataDirectory = DefaultData();
     std::string error;
     auto offline = MakeOfflineBackend(OfflineOptions{}, error);

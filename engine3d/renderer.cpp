@@ -8,9 +8,7 @@
 #include "engine3d/transform.h"
 #include "engine3d/triangles.h"
 
-uint8_t ShadingMode = 0;
-double FaceFraction = 1.0;
-bool SkipLastFace = false;
+RendererSettings Renderer;
 
 namespace {
 

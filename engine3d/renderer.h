@@ -6,14 +6,24 @@
 #include "engine3d/object3d.h"
 #include "graphics/surface.h"
 
-// How DrawObject fills the faces: 0 flat, 1 Gouraud, 2 environment-mapped, 3 textured with an
-// additive environment map from Page3, 8 environment-mapped with alternating colour banks;
-// any other value draws nothing. 0 at start-up.
-extern uint8_t ShadingMode;
-// Fraction of the faces drawn, counted from the first face of the file; 0..1, 1 at start-up.
-extern double FaceFraction;
-// When true, one face fewer is drawn. False at start-up.
-extern bool SkipLastFace;
+// The renderer's settings, which the scenes set and DrawObject follows: the show state of the
+// 3D layer, in one record so that one assignment puts it back as the program starts.
+struct RendererSettings {
+    // How DrawObject fills the faces: 0 flat, 1 Gouraud, 2 environment-mapped, 3 textured with
+    // an additive environment map from Page3, 8 environment-mapped with alternating colour
+    // banks; any other value draws nothing.
+    uint8_t ShadingMode = 0;
+    // Fraction of the faces drawn, counted from the first face of the file; 0..1.
+    double FaceFraction = 1.0;
+    // When true, one face fewer is drawn.
+    bool SkipLastFace = false;
+};
+extern RendererSettings Renderer;
+
+// The names the scenes use for them: references into Renderer, bound at compile time.
+inline uint8_t& ShadingMode = Renderer.ShadingMode;
+inline double& FaceFraction = Renderer.FaceFraction;
+inline bool& SkipLastFace = Renderer.SkipLastFace;
 
 // The number of faces DrawObject draws of an object with FaceCount faces: FaceCount times
 // FaceFraction rounded halves away from zero, one less with SkipLastFace; 0 or less draws

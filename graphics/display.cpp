@@ -7,9 +7,8 @@
 #include "graphics/surface.h"
 #include "platform/platform.h"
 
-VideoMode CurrentVideoMode = VideoMode::Text;
 std::array<uint8_t, VesaBytes> VesaMemory{};
-uint64_t FramesShown = 0;
+GraphicsState Graphics;
 
 namespace {
 // The DAC as the platform reads it: 256 x (red, green, blue).

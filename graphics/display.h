@@ -4,25 +4,19 @@
 #include <array>
 #include <cstdint>
 
+#include "graphics/graphics_state.h"
 #include "platform/display_frame.h"
-
-enum class VideoMode : uint8_t {
-    Text,        // the 80 x 25 console: nothing is drawn
-    Vga320x200,  // the Screen Surface through the DAC
-    Vesa640x480, // VesaMemory through the DAC
-};
 
 inline constexpr int VesaWidth = 640;
 inline constexpr int VesaHeight = 480;
 inline constexpr uint32_t VesaBytes = VesaWidth * VesaHeight;
 
-extern VideoMode CurrentVideoMode;
+inline VideoMode& CurrentVideoMode = Graphics.Mode;
 // The 640 x 480 screen's display memory, pixel (x, y) at y * 640 + x.
 extern std::array<uint8_t, VesaBytes> VesaMemory;
 
-// Display frames shown since the program started: the number of the frame being composed (the
-// show frame). Each WaitRetrace adds one.
-extern uint64_t FramesShown;
+// Display frames shown since the program started (see GraphicsState).
+inline uint64_t& FramesShown = Graphics.FramesShown;
 
 // Ends the display frame: what is in the current mode's memory and the DAC goes to the display
 // as frame FramesShown, and the call returns at the start of the next display frame (70 per

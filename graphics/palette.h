@@ -4,17 +4,13 @@
 #include <array>
 #include <cstdint>
 
-// One colour: red, green, blue, each 0..63.
-struct Rgb6 {
-    uint8_t R = 0, G = 0, B = 0;
-    friend bool operator==(const Rgb6&, const Rgb6&) = default;
-};
+#include "graphics/graphics_state.h"
 
 // The colour table the display shows every pixel through. Written only through SetColor (and
 // the mode set), which keeps the low 6 bits of each component, as the VGA DAC did.
-extern std::array<Rgb6, 256> Dac;
+inline std::array<Rgb6, 256>& Dac = Graphics.Dac;
 // The palette of the last picture loaded (components 0..63); entry i is picture colour i.
-extern std::array<Rgb6, 256> PicturePalette;
+inline std::array<Rgb6, 256>& PicturePalette = Graphics.PicturePalette;
 
 // Sets one DAC entry; only the low 6 bits of each component are kept.
 void SetColor(uint8_t index, uint8_t r, uint8_t g, uint8_t b);

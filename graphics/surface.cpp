@@ -10,7 +10,6 @@ SurfaceBlock ScreenMemory{};
 Surface Screen{ScreenMemory.data()};
 Surface Page1, Page2, Page3;
 uint8_t* LineBuffer = nullptr;
-bool SkipPageDrawing = false;
 
 void CopyPage(Surface source, Surface dest) {
     if (SkipPageDrawing) return;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "graphics/graphics_state.h"
+
 // Bytes of a Surface that hold pixels: 320 x 200.
 inline constexpr uint32_t PageBytes = 64000;
 // Bytes a Surface spans: a whole 64 KiB segment, addressed by 16-bit offsets.
@@ -42,7 +44,7 @@ inline constexpr int LineBufferBytes = 320;
 // ripples and triangles) write nothing: a seek sets it while it runs a stretch of the show
 // whose pictures can never be seen, not even through a later page, and the run that only times
 // the scenes sets it throughout. Everything else goes on.
-extern bool SkipPageDrawing;
+inline bool& SkipPageDrawing = Graphics.SkipPageDrawing;
 
 // Sets the 320 x 200 mode, allocates LineBuffer and the three Pages and clears the Pages.
 void InitGraphics();

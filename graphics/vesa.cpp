@@ -6,11 +6,7 @@
 
 #include "graphics/display.h"
 
-uint16_t CurrentBank = 0;
-uint8_t GranularityShift = 16;
 uint16_t VesaGranularityKb = 64;
-uint16_t VesaWindowPosition = 0;
-uint32_t VesaWindowMoves = 0;
 
 namespace {
 

@@ -3,18 +3,20 @@
 
 #include <cstdint>
 
+#include "graphics/graphics_state.h"
+
 // The bank (64 KB) the window was last moved to; 0 at program start, kept across mode sets.
-extern uint16_t CurrentBank;
+inline uint16_t& CurrentBank = Graphics.CurrentBank;
 // The base-2 logarithm of the window granularity in bytes, 12..16; set by InitVesa.
-extern uint8_t GranularityShift;
+inline uint8_t& GranularityShift = Graphics.GranularityShift;
 
 // The display adapter's side of the bank window, which this port simulates: the granularity
 // the mode information reports (KB; tests may set it), the window position it was last set to
 // (in granularity units; a mode set puts it at 0) and the number of window moves so far. The
 // display memory (VesaMemory) is linear: every pixel lands at its linear address.
 extern uint16_t VesaGranularityKb;
-extern uint16_t VesaWindowPosition;
-extern uint32_t VesaWindowMoves;
+inline uint16_t& VesaWindowPosition = Graphics.VesaWindowPosition;
+inline uint32_t& VesaWindowMoves = Graphics.VesaWindowMoves;
 
 // The window granularity of the 640 x 480 mode in KB, as its mode information reports it.
 uint16_t GetVesaGranularity();

@@ -9,15 +9,22 @@
 #include "platform/platform.h"
 #include "platform/time_source.h"
 #include "show/keyboard.h"
-#include "show/show_state.h"
 #include "show/run_show.h"
+#include "show/show_state.h"
 #include "sound/music.h"
 
 namespace {
-// The expected length of the show in frames, for the offline progress bar: the three modules
-// played once, and the timed stretches around them.
+// What of the show is timed by frames alone, not by a module: the title picture before the
+// opening's module starts (opening.1, 362 frames) and the whole closing (7078 frames), whose
+// module plays under it without deciding when anything ends.
+constexpr double TitleSeconds = 5.2;
+constexpr double ClosingSeconds = 101.0;
+
+// The expected length of the show in frames, for the offline progress bar: the opening's and
+// the main part's modules each played once (they decide where those parts end), and the
+// stretches timed by frames alone.
 uint64_t EstimateShowFrames() {
-    double seconds = 5.2 + 101.0;
+    double seconds = TitleSeconds + ClosingSeconds;
     for (const char* name : {"seele.s3m", "just.s3m"}) {
         try {
             seconds += ModuleLengthSeconds(ReadDataFile(name, "estimate", ModuleFileLimit));

@@ -212,7 +212,7 @@ int RunTroxWith(TroxOptions options) {
     }
 
     ResetShow();
-    AllowEscape = options.FirstParameter == "/B" ? 1 : 0;
+    AllowEscape = options.FirstParameter == "/B";
     const DataLookup where = LookUpData(LookupInputsOfThisProcess(options.DataDir), HoldsDataSet);
     DataDirectory = where.DataDir;
     SettingsFile.clear();

@@ -30,16 +30,46 @@ declare -A max_len=(
   [fuzz_font]=70000 [fuzz_object]=140000 [fuzz_module]=1200000 [fuzz_sound_config]=64
 )
 
+# Two targets at a time (one a core); each one's output goes to its log, printed when it ends.
 shopt -s nullglob
-for target in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+mkdir -p build-fuzz/logs
+fuzz_one() {
+  local target=$1 name
   name=$(basename "$target")
-  corpus=build-fuzz/corpus/$name
-  seeds=build-fuzz/seeds/$name
+  local corpus=build-fuzz/corpus/$name seeds=build-fuzz/seeds/$name
   mkdir -p "$corpus" "$seeds"
   [ -d "fuzz/seeds/$name" ] && cp fuzz/seeds/"$name"/* "$seeds"/
   for f in ${files[$name]:-}; do cp "$data/$f" "$seeds/"; done
-  echo "fuzzing $name for ${seconds}s"
   "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -max_len="${max_len[$name]:-65536}" "$corpus" "$seeds"
+    -max_len="${max_len[$name]:-65536}" "$corpus" "$seeds" >"build-fuzz/logs/$name.log" 2>&1
+}
+declare -A running=()
+failed=0
+# Reports on the target whose process PID ended with STATUS.
+finish_one() {
+  local pid=$1 status=$2 name=${running[$1]}
+  unset "running[$pid]"
+  echo "fuzzed $name for ${seconds}s: exit $status"
+  if [ "$status" != 0 ]; then
+    failed=1
+    cat "build-fuzz/logs/$name.log"
+  else
+    grep -E '^(stat::|Done)' "build-fuzz/logs/$name.log" || true
+  fi
+}
+for target in build-fuzz/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  if [ ${#running[@]} -ge 2 ]; then
+    status=0
+    wait -n -p done_pid "${!running[@]}" || status=$?
+    finish_one "$done_pid" "$status"
+  fi
+  fuzz_one "$target" &
+  running[$!]=$(basename "$target")
 done
+while [ ${#running[@]} -gt 0 ]; do
+  status=0
+  wait -n -p done_pid "${!running[@]}" || status=$?
+  finish_one "$done_pid" "$status"
+done
+exit "$failed"

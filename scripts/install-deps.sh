@@ -17,7 +17,7 @@ package_checks=(lintian appstream desktop-file-utils man-db)
 web=(emscripten dpkg-dev python3)
 webtest=(chromium)
 tests=(
-  clang-format
+  clang-format clang-tidy ccache
   libgtest-dev libgmock-dev libbenchmark-dev libopenmpt-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth imagemagick

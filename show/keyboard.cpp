@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 
-uint8_t AllowEscape = 0;
+bool AllowEscape = false;
 
 namespace {
 // A ring of waiting keys, as the BIOS kept them; one slot stays free to tell full from empty.
@@ -26,7 +26,7 @@ void UnhookKeyboard() {
 }
 
 void KeyboardFilter(uint8_t scanCode) {
-    if (!Hooked || scanCode != EscScanCode || AllowEscape == 0) return;
+    if (!Hooked || scanCode != EscScanCode || !AllowEscape) return;
     const unsigned tail = Tail.load();
     const unsigned next = (tail + 1) % BufferSlots;
     if (next == Head.load()) return; // buffer full: the key is lost, as the BIOS would beep

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-// 1 when the first command-line parameter is exactly "/B".
-extern uint8_t AllowEscape;
+// True when the first command-line parameter is exactly "/B".
+extern bool AllowEscape;
 
 inline constexpr uint8_t EscScanCode = 0x01;
 

@@ -17,18 +17,24 @@
 #include "sound/music.h"
 
 namespace {
-const char* SceneId = "";
-const char* SceneTitle = "";
-// FramesShown when the current pass began.
-uint64_t PassStart = 0;
-std::set<std::string, std::less<>> MarksMade; // the running scene's marks so far
-int StartIndex = -1;                          // the first scene shown; -1: from the start
-int UntilIndex = -1;                          // the last scene run; -1: to the end
-bool Seeking = false;                         // the run is unseen until StartIndex begins
-bool Unseen = false;                          // the run is unseen to its end
-int LastBegun = -1;                           // the last programme scene begun
-uint64_t LastBegunAt = 0;                     // and the show frame it began at
-std::vector<SceneSpan>* Spans = nullptr;      // where scenes are recorded
+// The score's place: the running scene and its pass, the scenes begun, and the stretch the run
+// shows. One record, so that ResetScore puts all of it back with one assignment.
+struct ScorePlace {
+    const char* SceneId = "";
+    const char* SceneTitle = "";
+    uint64_t PassStart = 0;                       // FramesShown when the current pass began
+    std::set<std::string, std::less<>> MarksMade; // the running scene's marks so far
+    int StartIndex = -1;                          // the first scene shown; -1: from the start
+    int UntilIndex = -1;                          // the last scene run; -1: to the end
+    bool Seeking = false;                         // the run is unseen until StartIndex begins
+    bool Unseen = false;                          // the run is unseen to its end
+    int LastBegun = -1;                           // the last programme scene begun
+    uint64_t LastBegunAt = 0;                     // and the show frame it began at
+};
+ScorePlace Place;
+// Where scenes are recorded (the scene list's unseen run); not part of the place, and kept
+// across a reset.
+std::vector<SceneSpan>* Spans = nullptr;
 
 // Copies Text into Field, cut to fit and ended by a zero.
 template <size_t Size> void CopyText(std::array<char, Size>& field, const char* text) {
@@ -42,8 +48,8 @@ template <size_t Size> void CopyText(std::array<char, Size>& field, const char* 
 // never fetches the player's record itself: fetching clears NewRow).
 void PublishStatus() {
     ShowStatus status;
-    CopyText(status.SceneId, SceneId);
-    CopyText(status.SceneTitle, SceneTitle);
+    CopyText(status.SceneId, Place.SceneId);
+    CopyText(status.SceneTitle, Place.SceneTitle);
     status.FrameCount = FrameCount.load();
     status.Position = PlayerInfo.Position;
     status.Row = PlayerInfo.Row;
@@ -55,39 +61,39 @@ void PublishStatus() {
 
 // The place of the running scene; scenes not in the programme count as past its end.
 int RunningIndex() {
-    const int index = ProgrammeIndex(SceneId);
+    const int index = ProgrammeIndex(Place.SceneId);
     return index >= 0 ? index : static_cast<int>(Programme().size());
 }
 } // namespace
 
 void BeginScene(const char* id, const char* title) {
-    SceneId = id;
-    SceneTitle = title;
-    MarksMade.clear();
+    Place.SceneId = id;
+    Place.SceneTitle = title;
+    Place.MarksMade.clear();
     if (const int index = ProgrammeIndex(id); index >= 0) {
-        LastBegun = index;
-        LastBegunAt = FramesShown;
+        Place.LastBegun = index;
+        Place.LastBegunAt = FramesShown;
     }
     // The first frame of this scene is the first one shown: the seek ends here.
-    if (Seeking && RunningIndex() >= StartIndex) {
-        Seeking = false;
+    if (Place.Seeking && RunningIndex() >= Place.StartIndex) {
+        Place.Seeking = false;
         FinishSeek();
     }
     // A seek runs the scenes whose pictures cannot reach the one sought without drawing them,
     // a run that is never seen all of them.
-    SkipPageDrawing = Unseen || (Seeking && !PicturesReach(RunningIndex(), StartIndex));
+    SkipPageDrawing = Place.Unseen || (Place.Seeking && !PicturesReach(RunningIndex(), Place.StartIndex));
     if (Spans != nullptr) Spans->push_back({id, title, FramesShown, FramesShown});
     WriteTimeline("begin", id);
     PublishStatus();
-    PassStart = FramesShown;
+    Place.PassStart = FramesShown;
 }
 
 void EndScene() {
     if (Spans != nullptr && !Spans->empty()) Spans->back().End = FramesShown;
-    WriteTimeline("end", SceneId);
-    const bool last = UntilIndex >= 0 && RunningIndex() >= UntilIndex;
-    SceneId = "";
-    SceneTitle = "";
+    WriteTimeline("end", Place.SceneId);
+    const bool last = Place.UntilIndex >= 0 && RunningIndex() >= Place.UntilIndex;
+    Place.SceneId = "";
+    Place.SceneTitle = "";
     if (last) throw ScoreFinished{};
 }
 
@@ -97,9 +103,9 @@ void EndPass() {
     // ended frames already (waiting for the retrace, loading the palette at the retrace, or
     // waiting on FrameCount), those were its frames and it ends none more; otherwise its frame
     // ends here.
-    if (FramesShown == PassStart) WaitRetrace();
-    PassStart = FramesShown;
-    if (TimelineWantsPasses()) WriteTimeline("frame", SceneId);
+    if (FramesShown == Place.PassStart) WaitRetrace();
+    Place.PassStart = FramesShown;
+    if (TimelineWantsPasses()) WriteTimeline("frame", Place.SceneId);
 }
 
 void WaitFrame() {
@@ -112,43 +118,43 @@ bool KeyWaiting() {
 }
 
 void MarkTurn(const char* name) {
-    if (MarksMade.insert(name).second) WriteTimeline("mark", SceneId, name);
+    if (Place.MarksMade.insert(name).second) WriteTimeline("mark", Place.SceneId, name);
 }
 
 const char* CurrentSceneId() {
-    return SceneId;
+    return Place.SceneId;
 }
 const char* CurrentSceneTitle() {
-    return SceneTitle;
+    return Place.SceneTitle;
 }
 
 void SetScorePlan(const ScorePlan& plan) {
-    StartIndex = plan.StartScene.empty() ? -1 : ProgrammeIndex(plan.StartScene);
-    UntilIndex = plan.UntilScene.empty() ? -1 : ProgrammeIndex(plan.UntilScene);
-    Seeking = StartIndex >= 0;
-    Unseen = plan.Unseen;
+    Place.StartIndex = plan.StartScene.empty() ? -1 : ProgrammeIndex(plan.StartScene);
+    Place.UntilIndex = plan.UntilScene.empty() ? -1 : ProgrammeIndex(plan.UntilScene);
+    Place.Seeking = Place.StartIndex >= 0;
+    Place.Unseen = plan.Unseen;
 }
 
 int CurrentProgrammeIndex() {
-    return LastBegun;
+    return Place.LastBegun;
 }
 
 uint64_t FramesIntoScene() {
-    return FramesShown - LastBegunAt;
+    return FramesShown - Place.LastBegunAt;
 }
 
 int LastProgrammeIndex() {
-    return UntilIndex >= 0 ? UntilIndex : static_cast<int>(Programme().size()) - 1;
+    return Place.UntilIndex >= 0 ? Place.UntilIndex : static_cast<int>(Programme().size()) - 1;
 }
 
 int SeekTarget() {
-    return Seeking ? StartIndex : -1;
+    return Place.Seeking ? Place.StartIndex : -1;
 }
 
 bool SeekAhead(int index, const std::string& caption) {
-    if (index <= LastBegun || !Platform().BeginSeek(caption)) return false;
-    StartIndex = index;
-    Seeking = true;
+    if (index <= Place.LastBegun || !Platform().BeginSeek(caption)) return false;
+    Place.StartIndex = index;
+    Place.Seeking = true;
     return true;
 }
 
@@ -168,15 +174,7 @@ bool CheckScorePlan(const ScorePlan& plan, std::string& error) {
 }
 
 void ResetScore() {
-    SceneId = "";
-    SceneTitle = "";
-    PassStart = FramesShown;
-    MarksMade.clear();
-    StartIndex = -1;
-    UntilIndex = -1;
-    Seeking = false;
-    Unseen = false;
+    Place = ScorePlace{};
+    Place.PassStart = FramesShown;
     SkipPageDrawing = false;
-    LastBegun = -1;
-    LastBegunAt = 0;
 }

@@ -1,9 +1,9 @@
-// The show's reset.
+// The show's reset: each record assigned afresh, each single value set back.
 #include "show/show_state.h"
 
 #include "base/random.h"
 #include "engine3d/renderer.h"
-#include "graphics/display.h"
+#include "graphics/graphics_state.h"
 #include "show/frame_count.h"
 #include "show/keyboard.h"
 #include "show/scene.h"
@@ -12,13 +12,11 @@
 void ResetShow() {
     StopFrameCount();
     FrameCount = 0;
-    FramesShown = 0;
+    ResetGraphicsState();
+    Renderer = RendererSettings{};
     RandomSeed = 0;
     PlayerInfo = PlayerInfoRecord{};
     while (KeyPressed())
         ReadKey();
-    ShadingMode = 0;
-    FaceFraction = 1.0;
-    SkipLastFace = false;
     ResetScore();
 }

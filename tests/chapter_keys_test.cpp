@@ -14,17 +14,17 @@
 #include <vector>
 
 #include "graphics/display.h"
-#include "platform/shared/frame_image.h"
 #include "platform/capture/offline_backend.h"
+#include "platform/capture/png_file.h"
+#include "platform/shared/frame_image.h"
 #include "platform/time_source.h"
 #include "program/options.h"
-#include "show/programme.h"
 #include "program/trox.h"
+#include "show/programme.h"
 #include "support/child_process.h"
 #include "support/media_reader.h"
 #include "support/quick_show.h"
 #include "support/show_runner.h"
-#include "platform/capture/png_file.h"
 
 namespace {
 constexpr int64_t Second = 1'000'000'000;
@@ -79,7 +79,7 @@ struct SceneTimes {
 
 // The scenes' starts and lengths in frames as --list-scenes tells them.
 std::map<std::string, SceneTimes> ListedScenes(const std::filesystem::path& data) {
-    const ShowRun run = RunShow({"--data", data.string(), "--list-scenes"});
+    const ShowRun run = RunTroxProgram({"--data", data.string(), "--list-scenes"});
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     std::map<std::string, SceneTimes> scenes;
     std::istringstream in(run.Output);
@@ -163,7 +163,7 @@ TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
     for (const std::string& id : {first, second, third}) {
         const auto dir = FreshFolder("chapters-" + id);
         const uint64_t begin = scenes.at(id).Begin;
-        const ShowRun offline = RunShow({"--data", data.string(), "--scene", id, "--until", third,
+        const ShowRun offline = RunTroxProgram({"--data", data.string(), "--scene", id, "--until", third,
                                          "--frames", dir.string(), "--raw", "--range",
                                          std::to_string(begin) + "-" + std::to_string(begin + 200),
                                          "--wav", (dir / "sound.wav").string()});

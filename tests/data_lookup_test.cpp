@@ -152,7 +152,7 @@ struct Machine {
             "cd " + Quote(Work.string()) + " && export HOME=" + Quote(Home.string()) +
             " XDG_DATA_HOME=" + Quote((Root / "share").string()) +
             " XDG_CONFIG_HOME=" + Quote(Config.string()) + " XDG_DATA_DIRS=/nonexistent";
-        if (program == "trox") return RunShow(arguments, environment);
+        if (program == "trox") return RunTroxProgram(arguments, environment);
         std::string command = environment + "; exec " + Quote(TROX_SETUP_TOOL);
         for (const std::string& argument : arguments)
             command += " " + Quote(argument);

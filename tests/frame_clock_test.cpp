@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "platform/platform.h"
-#include "platform/shared/frame_clock.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/shared/frame_clock.h"
 #include "support/child_process.h"
 
 namespace {

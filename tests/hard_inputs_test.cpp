@@ -87,7 +87,7 @@ TEST(HardInputs, DamagedDataFilesEndTheShowNamingTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.File) + " " + c.Damage);
         const auto dir = DamagedData("damaged", c.File, c.Make);
-        const ShowRun run = RunShow({"--data", dir.string(), "--offline"});
+        const ShowRun run = RunTroxProgram({"--data", dir.string(), "--offline"});
         EXPECT_EQ(run.ExitCode, c.Exit) << run.Output;
         // Exactly two lines: the show's own, and the one naming the file.
         const size_t end = run.Output.find('\n');
@@ -119,7 +119,7 @@ TEST(HardInputs, FilesThatPlayDamagedSaySoInOneLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
         const auto dir = DamagedData("plays-damaged", c.File, c.Make);
-        const ShowRun run = RunShow({"--data", dir.string(), "--offline", "--until", c.Until});
+        const ShowRun run = RunTroxProgram({"--data", dir.string(), "--offline", "--until", c.Until});
         EXPECT_EQ(run.ExitCode, 0) << run.Output;
         EXPECT_EQ(run.Output.rfind(c.Line, 0), 0u) << run.Output;
         EXPECT_EQ(run.Output.find(c.Line, 1), std::string::npos) << "said twice: " << run.Output;
@@ -154,14 +154,14 @@ TEST(HardInputs, ARecordingOfTheWholeShowMeetsADamagedFileBeforeItsFirstFrame) {
         SCOPED_TRACE(c.File);
         const auto dir = DamagedData("checked-ahead", c.File, c.Make);
         const fs::path wav = dir / "show.wav";
-        const ShowRun run = RunShow({"--data", dir.string(), "--wav", wav.string()});
+        const ShowRun run = RunTroxProgram({"--data", dir.string(), "--wav", wav.string()});
         EXPECT_EQ(run.ExitCode, c.Exit) << run.Output;
         EXPECT_EQ(run.Output.rfind(std::string(c.FirstLine) + "\n" + c.Detail, 0), 0u)
             << run.Output;
         EXPECT_FALSE(fs::exists(wav));
         // The opening alone never opens the file.
         const ShowRun stretch =
-            RunShow({"--data", dir.string(), "--wav", wav.string(), "--until", "opening.1"});
+            RunTroxProgram({"--data", dir.string(), "--wav", wav.string(), "--until", "opening.1"});
         EXPECT_EQ(stretch.ExitCode, 0) << stretch.Output;
     }
 }
@@ -208,7 +208,7 @@ TEST(HardInputs, OutputsThatCannotBeWrittenSayWhyAndLeaveNothingHalfWritten) {
         SCOPED_TRACE(c.What);
         std::vector<std::string> arguments = {"--data", data, "--offline", "--until", "opening.2"};
         arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
-        const ShowRun run = RunShow(arguments, c.Limit);
+        const ShowRun run = RunTroxProgram(arguments, c.Limit);
         EXPECT_EQ(run.ExitCode, 1) << run.Output;
         EXPECT_EQ(run.Output.rfind("trox: cannot ", 0), 0u) << run.Output;
         EXPECT_NE(run.Output.find(c.Why), std::string::npos) << run.Output;
@@ -239,7 +239,7 @@ TEST(HardInputs, EarlyEndsReleaseEverything) {
         const TimelineScene* scene = FindScene(scenes, id);
         ASSERT_NE(scene, nullptr);
         const uint64_t frames = (scene->Begin.Frame + scene->End.Frame) / 2;
-        const ShowRun run = RunShow({"--data", DefaultShowData().string(), "--offline",
+        const ShowRun run = RunTroxProgram({"--data", DefaultShowData().string(), "--offline",
                                      "--max-frames", std::to_string(frames)});
         EXPECT_EQ(run.ExitCode, 0) << run.Output;
         EXPECT_EQ(run.Output.find("withdrawl"), std::string::npos) << run.Output;

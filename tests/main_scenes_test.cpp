@@ -95,7 +95,7 @@ class MainScenes : public ::testing::Test {
         SoundSettings.Device = DeviceNoSound;
         SoundInit();
         HookKeyboard();
-        AllowEscape = 1;
+        AllowEscape = true;
         SetFrameCallback(CountAndLook);
         Module = ModuleLoad("just.s3m", S3mPlayer);
         ModulePlay(Module, 0);

@@ -73,7 +73,7 @@ struct OpeningPartRun : ::testing::Test {
         ASSERT_NE(backend->Real, nullptr) << error;
         backend->Watch = std::move(watch);
         InstallPlatform(std::move(backend));
-        AllowEscape = 1;
+        AllowEscape = true;
         HookKeyboard();
         FaceFraction = 1.0;
         BuildTrigTables();

@@ -10,8 +10,8 @@
 
 #include "base/data_files.h"
 #include "platform/capture/offline_backend.h"
-#include "show/programme.h"
 #include "program/scene_times.h"
+#include "show/programme.h"
 #include "sound/module_player.h"
 #include "support/child_process.h"
 #include "support/quick_show.h"
@@ -184,7 +184,7 @@ TEST(Score, OpeningScenesFollowAnyModuleThatReachesTheirPositions) {
         std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
     WriteFile(dir / "seele.s3m", BuildS3m(module));
     const auto timeline = dir / "timeline.txt";
-    const ShowRun run = RunShow({"--data", dir.string(), "--offline", "--until", "opening.8",
+    const ShowRun run = RunTroxProgram({"--data", dir.string(), "--offline", "--until", "opening.8",
                                  "--timeline", timeline.string(), "--timeline-frames"});
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     const std::vector<TimelineScene> scenes = TimelineScenes(ReadTimeline(timeline));
@@ -446,7 +446,7 @@ TEST(Score, ASeekShowsAndPlaysExactlyWhatTheWholeShowDoes) {
                                              "--wav",
                                              (dir / id / (name + ".wav")).string()};
             if (seek) args.insert(args.end(), {"--scene", id});
-            const ShowRun result = RunShow(args);
+            const ShowRun result = RunTroxProgram(args);
             EXPECT_EQ(result.ExitCode, 0) << result.Output;
             EXPECT_NE(result.Output.find("Have a nice withdrawl..."), std::string::npos);
         };
@@ -477,11 +477,11 @@ TEST(Score, ASeekShowsAndPlaysExactlyWhatTheWholeShowDoes) {
 }
 
 TEST(Score, UnknownScenesAreRefusedNamingTheValidOnes) {
-    const ShowRun run = RunShow({"--offline", "--scene", "main.9"});
+    const ShowRun run = RunTroxProgram({"--offline", "--scene", "main.9"});
     EXPECT_EQ(run.ExitCode, 64);
     EXPECT_NE(run.Output.find("main.9"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("closing.title"), std::string::npos) << run.Output;
-    const ShowRun backwards = RunShow({"--offline", "--scene", "main.2", "--until", "main.1"});
+    const ShowRun backwards = RunTroxProgram({"--offline", "--scene", "main.2", "--until", "main.1"});
     EXPECT_EQ(backwards.ExitCode, 64);
 }
 
@@ -490,7 +490,7 @@ TEST(Score, UnknownScenesAreRefusedNamingTheValidOnes) {
 // whole run's timeline has them.
 TEST(Score, TheSceneListHasTheTimesOfAWholeRun) {
     const std::vector<TimelineScene>& scenes = WholeShow().Scenes;
-    const ShowRun run = RunShow({"--data", DefaultShowData().string(), "--list-scenes"});
+    const ShowRun run = RunTroxProgram({"--data", DefaultShowData().string(), "--list-scenes"});
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     const auto time = [](uint64_t frames) {
         char text[32];

@@ -21,7 +21,7 @@
 
 TEST(ShowRun, WithoutConfigurationItAsksForSetupAndExitsZero) {
     const auto dir = FreshFolder("no-config");
-    const ShowRun run = RunShow({"--data", dir.string()});
+    const ShowRun run = RunTroxProgram({"--data", dir.string()});
     EXPECT_EQ(run.ExitCode, 0);
     // The show's own line, then the port's line naming where it looked.
     EXPECT_EQ(run.Output.rfind("YOU MUST RUN SETUP FIRST.\ntrox: no trox.cfg", 0), 0u)
@@ -48,7 +48,7 @@ TEST(ShowRun, WithoutConfigurationARunAskedForOutputsFailsSayingNothingWasWritte
         SCOPED_TRACE(c.Path);
         std::vector<std::string> arguments = {"--data", dir.string()};
         arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
-        const ShowRun run = RunShow(arguments);
+        const ShowRun run = RunTroxProgram(arguments);
         EXPECT_EQ(run.ExitCode, 1);
         EXPECT_EQ(run.Output.rfind("YOU MUST RUN SETUP FIRST.\ntrox: the show did not run: "
                                    "nothing was written to " +
@@ -64,7 +64,7 @@ TEST(ShowRun, WithoutConfigurationARunAskedForOutputsFailsSayingNothingWasWritte
 TEST(ShowRun, ARangeBeforeTheFirstFrameShownSaysNoFrameWillBeWritten) {
     const auto dir = QuickShowData("range-before");
     const auto frames = dir / "frames";
-    const ShowRun run = RunShow({"--data", dir.string(), "--scene", "opening.3", "--until",
+    const ShowRun run = RunTroxProgram({"--data", dir.string(), "--scene", "opening.3", "--until",
                                  "opening.3", "--frames", frames.string(), "--range", "0-5"});
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_EQ(run.Output.rfind("trox: --range 0-5 ends before frame ", 0), 0u) << run.Output;
@@ -79,7 +79,7 @@ TEST(ShowRun, ADataFolderThatIsNotOneIsSaidSo) {
     WriteFile(dir / "file", {1});
     for (const auto& [path, message] : {std::pair{dir / "missing", "no such directory"},
                                         std::pair{dir / "file", "not a directory"}}) {
-        const ShowRun run = RunShow({"--data", path.string()});
+        const ShowRun run = RunTroxProgram({"--data", path.string()});
         EXPECT_EQ(run.ExitCode, 1);
         EXPECT_NE(run.Output.find(message), std::string::npos) << run.Output;
         EXPECT_EQ(run.Output.find("SETUP"), std::string::npos) << run.Output;
@@ -88,7 +88,7 @@ TEST(ShowRun, ADataFolderThatIsNotOneIsSaidSo) {
 
 TEST(ShowRun, WithoutDisplayItPointsToOffline) {
     const auto dir = QuickShowData("no-display");
-    const ShowRun run = RunShow({"--data", dir.string()});
+    const ShowRun run = RunTroxProgram({"--data", dir.string()});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Output.find("--offline"), std::string::npos) << run.Output;
 }
@@ -96,18 +96,18 @@ TEST(ShowRun, WithoutDisplayItPointsToOffline) {
 TEST(ShowRun, SoundFailuresNameTheProblemAndDoNotExitZero) {
     const auto dir = QuickShowData("sound-failures");
     std::filesystem::remove(dir / "seele.s3m");
-    ShowRun run = RunShow({"--offline", "--data", dir.string()});
+    ShowRun run = RunTroxProgram({"--offline", "--data", dir.string()});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Output.find("MIDAS Error: Unable to open file"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("seele.s3m"), std::string::npos) << run.Output;
 
     WriteFile(dir / "seele.s3m", {1, 2, 3});
-    run = RunShow({"--offline", "--data", dir.string()});
+    run = RunTroxProgram({"--offline", "--data", dir.string()});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Output.find("MIDAS Error: Invalid module file"), std::string::npos) << run.Output;
 
     WriteFile(dir / "trox.cfg", SoundConfigFile(7));
-    run = RunShow({"--offline", "--data", dir.string()});
+    run = RunTroxProgram({"--offline", "--data", dir.string()});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Output.find("Device 7"), std::string::npos) << run.Output;
 }
@@ -115,7 +115,7 @@ TEST(ShowRun, SoundFailuresNameTheProblemAndDoNotExitZero) {
 TEST(ShowRun, MissingDataFileIsRuntimeError2NamingTheFile) {
     const auto dir = QuickShowData("missing-object");
     std::filesystem::remove(dir / "tablet.o3d");
-    const ShowRun run = RunShow({"--offline", "--data", dir.string()});
+    const ShowRun run = RunTroxProgram({"--offline", "--data", dir.string()});
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_EQ(run.Output.rfind("Runtime error 2 at ", 0), 0u) << run.Output;
     EXPECT_NE(run.Output.find("tablet.o3d"), std::string::npos) << run.Output;
@@ -128,7 +128,7 @@ TEST(ShowRun, OfflineRunsAreIdenticalFrameForFrameAndSampleForSample) {
     for (int run = 0; run < 2; ++run) {
         const auto out = dir / ("run" + std::to_string(run));
         const ShowRun result =
-            RunShow({"--data", dir.string(), "--offline", "--frames", (out / "frames").string(),
+            RunTroxProgram({"--data", dir.string(), "--offline", "--frames", (out / "frames").string(),
                      "--every", "50", "--wav", (out / "audio.wav").string()});
         ASSERT_EQ(result.ExitCode, 0) << result.Output;
         EXPECT_NE(result.Output.find("Have a nice withdrawl..."), std::string::npos);
@@ -151,7 +151,7 @@ TEST(ShowRun, NoSoundDevicePlaysSilenceWithTheSameTiming) {
         WriteFile(dir / "trox.cfg", SoundConfigFile(device, rate));
         const auto wav =
             dir / ("device" + std::to_string(device) + "-" + std::to_string(rate) + ".wav");
-        const ShowRun run = RunShow({"--data", dir.string(), "--offline", "--wav", wav.string()});
+        const ShowRun run = RunTroxProgram({"--data", dir.string(), "--offline", "--wav", wav.string()});
         ASSERT_EQ(run.ExitCode, 0) << run.Output;
         wavs.push_back(ReadFile(wav));
     }
@@ -168,7 +168,7 @@ TEST(ShowRun, NoSoundDevicePlaysSilenceWithTheSameTiming) {
 
 TEST(ShowRun, FarewellTextComesLineByLine) {
     const auto dir = QuickShowData("farewell");
-    const ShowRun run = RunShow({"--data", dir.string(), "--offline"});
+    const ShowRun run = RunTroxProgram({"--data", dir.string(), "--offline"});
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_EQ(run.Output, "Starting De-Toxification Process:\n"
                           "De-Zembrizing...........Done.\n"

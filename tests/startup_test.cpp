@@ -138,12 +138,12 @@ TEST(Startup, DocsListTheOptionsAsHelpDoes) {
 TEST(Startup, KeyboardFilterPassesOnlyEscapeUnderSlashB) {
     HookKeyboard();
     EmptyKeys();
-    AllowEscape = 0;
+    AllowEscape = false;
     for (uint8_t code : {0x01, 0x1C, 0x39, 0x81})
         KeyboardFilter(code);
     EXPECT_FALSE(KeyPressed());
 
-    AllowEscape = 1;
+    AllowEscape = true;
     for (uint8_t code : {0x1C, 0x81, 0x9C})
         KeyboardFilter(code); // other keys, releases
     EXPECT_FALSE(KeyPressed());
@@ -158,7 +158,7 @@ TEST(Startup, KeyboardFilterPassesOnlyEscapeUnderSlashB) {
     UnhookKeyboard();
     KeyboardFilter(0x01);
     EXPECT_FALSE(KeyPressed());
-    AllowEscape = 0;
+    AllowEscape = false;
 }
 
 TEST(Startup, FrameCountCrossesSixteenBitsWhole) {

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/shared/frame_image.h"
 #include "platform/capture/offline_backend.h"
+#include "platform/capture/png_file.h"
 #include "platform/capture/yuv_frame.h"
+#include "platform/shared/frame_image.h"
 #include "support/media_reader.h"
 #include "support/show_runner.h"
 #include "support/timeline_reader.h"
-#include "platform/capture/png_file.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +34,7 @@ const Reference& OfflineStretch() {
         const auto dir = FreshFolder("video-reference");
         r.FramesDir = dir / "frames";
         const ShowRun run =
-            RunShow({"--data", DefaultShowData().string(), "--scene", Stretch, "--until", Stretch,
+            RunTroxProgram({"--data", DefaultShowData().string(), "--scene", Stretch, "--until", Stretch,
                      "--frames", r.FramesDir.string(), "--raw", "--wav",
                      (dir / "sound.wav").string(), "--timeline", (dir / "timeline.txt").string()});
         EXPECT_EQ(run.ExitCode, 0) << run.Output;
@@ -114,7 +114,7 @@ TEST(VideoExport, AStretchDecodesBackAsTheOfflineFramesAndSound) {
                                               "--until", Stretch,
                                               "--video", video.string()};
         if (c.Size != nullptr) arguments.insert(arguments.end(), {"--video-size", c.Size});
-        const ShowRun run = RunShow(arguments);
+        const ShowRun run = RunTroxProgram(arguments);
         ASSERT_EQ(run.ExitCode, 0) << run.Output;
         EXPECT_NE(run.Output.find("trox: wrote " + video.string()), std::string::npos)
             << run.Output;
@@ -206,7 +206,7 @@ TEST(VideoExport, FailuresSayWhyInOneLineAndLeaveNoFileUnderTheName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        const ShowRun run = RunShow(
+        const ShowRun run = RunTroxProgram(
             {"--data", DefaultShowData().string(), "--video", c.Video, "--until", "opening.4"},
             c.Limit);
         EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Output;

@@ -20,13 +20,13 @@
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
-#include "platform/shared/frame_image.h"
+#include "platform/capture/png_file.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/shared/frame_image.h"
 #include "support/child_process.h"
 #include "support/media_reader.h"
 #include "support/virtual_display.h"
-#include "platform/capture/png_file.h"
 
 namespace {
 void ShowFrames(int count) {

@@ -11,10 +11,10 @@
 #include "engine3d/object3d.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
+#include "platform/capture/png_file.h"
 #include "show/main/main_locals.h"
 #include "show/main/word_table.h"
 #include "show/opening/opening_locals.h"
-#include "platform/capture/png_file.h"
 
 namespace content {
 namespace {

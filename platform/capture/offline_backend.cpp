@@ -10,10 +10,10 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/capture/png_file.h"
+#include "platform/capture/wav_writer.h"
 #include "platform/shared/frame_image.h"
 #include "platform/shared/rendering_backend.h"
-#include "platform/capture/wav_writer.h"
-#include "platform/capture/png_file.h"
 
 namespace {
 class OfflineBackend final : public RenderingBackend {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/shared/exact_audio.h"
 #include "platform/platform.h"
+#include "platform/shared/exact_audio.h"
 
 struct OfflineOptions {
     std::filesystem::path FramesDir; // empty: write no frames

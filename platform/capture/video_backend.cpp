@@ -11,16 +11,22 @@
 #include <cstring>
 
 #include "platform/capture/ffmpeg_pipe.h"
+#include "platform/capture/yuv_frame.h"
 #include "platform/shared/frame_image.h"
 #include "platform/shared/rendering_backend.h"
-#include "platform/capture/yuv_frame.h"
 
 namespace {
 // The name the video is written under until it is complete: hidden, beside the real one (so
 // that giving it its name is a rename on the same disk).
 std::filesystem::path TemporaryPath(const std::filesystem::path& path) {
-    return path.parent_path() /
-           ("." + path.filename().string() + "." + std::to_string(getpid()) + ".part");
+    // Appended piece by piece: GCC 12 takes `"." + std::string&&` for an overlapping copy
+    // (a false -Wrestrict, GCC bug 105329).
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".";
+    name += std::to_string(getpid());
+    name += ".part";
+    return path.parent_path() / name;
 }
 
 // The name ffmpeg is given for the file it writes: through its file protocol and absolute, so

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/shared/frame_image.h"
 #include "platform/platform.h"
+#include "platform/shared/frame_image.h"
 
 // Writes Frame, scaled with sharp pixels (each pixel the frame pixel under its centre, as
 // ScaleFrameInto) into Picture of a Width x Height video frame, black around it, into Out as

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/platform.h"
 #include "platform/shared/exact_audio.h"
 #include "platform/shared/progress_bar.h"
-#include "platform/platform.h"
 
 class RenderingBackend : public PlatformBackend {
   public:

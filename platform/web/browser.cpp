@@ -6,8 +6,8 @@
 #include <array>
 #include <cstring>
 
-#include "platform/shared/frame_image.h"
 #include "platform/platform.h"
+#include "platform/shared/frame_image.h"
 
 namespace {
 struct PageClock final : TimeSource {

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/shared/frame_image.h"
 #include "platform/shared/frame_clock.h"
+#include "platform/shared/frame_image.h"
 #include "platform/shared/overlay.h"
 #include "platform/web/browser.h"
 #include "platform/web/web_backend.h"

@@ -48,7 +48,7 @@ void CutShapeMask(Surface target) {
 void DoeUnderLogo(OpeningLocals& opening) {
     // 1. environment-mapped shading; the start mark
     ShadingMode = 2;
-    opening.T = FrameCount;
+    opening.MarkFrame = FrameCount;
     // 2. the doe under the logo
     do {
         // 2.1. read the frame count once, for the angles and the centre
@@ -59,12 +59,12 @@ void DoeUnderLogo(OpeningLocals& opening) {
         opening.DoeObject.AngleY = angles.Y;
         opening.DoeObject.AngleZ = angles.Z;
         // 2.3. the doe's vertical offset: each test reads the frames since the start afresh
-        const int32_t firstElapsed = FramesSince(opening.T);
-        const int32_t secondElapsed = FramesSince(opening.T);
-        opening.Dy = DoeOffset(firstElapsed, secondElapsed, opening.Dy);
+        const int32_t firstElapsed = FramesSince(opening.MarkFrame);
+        const int32_t secondElapsed = FramesSince(opening.MarkFrame);
+        opening.DoeOffsetY = DoeOffset(firstElapsed, secondElapsed, opening.DoeOffsetY);
         if (secondElapsed > 980) MarkTurn("doe sinks");
         // 2.4. place the doe
-        const DoeCentre centre = DoeCentreAt(t, opening.Dy);
+        const DoeCentre centre = DoeCentreAt(t, opening.DoeOffsetY);
         opening.DoeObject.CentreX = centre.X;
         opening.DoeObject.CentreY = centre.Y;
         // 2.5. draw the doe into Page1
@@ -72,11 +72,11 @@ void DoeUnderLogo(OpeningLocals& opening) {
         // 2.6. fetch the player's position
         PlayerGetInfo(Player, opening.Info);
         // 2.7. mark the frame of position 6
-        if (opening.Info->Position == 6) opening.T6 = FrameCount;
+        if (opening.Info->Position == 6) opening.LastPosition6Frame = FrameCount;
         // 2.8. the logo in Page2: as it is, or flying away from position 7 on
         if (opening.Info->Position > 6) {
             MarkTurn("logo flies away");
-            const int16_t z = FlightZoom(FrameCount, opening.T6);
+            const int16_t z = FlightZoom(FrameCount, opening.LastPosition6Frame);
             if (z > 0) {
                 ZoomPage(Page3, Page2, static_cast<uint16_t>(z), 160, 100);
                 BlurPage(Page2);

@@ -34,9 +34,9 @@ void ComposeMaskFrame(OpeningLocals& opening, uint16_t buildUp, uint16_t rise, u
     // 4. during position Rise the mask rises a row a frame
     if (info.Position == rise) {
         MarkTurn("mask rises");
-        mask.CentreY = LowWordSigned(120 - int64_t{static_cast<uint32_t>(FrameCount - opening.T)});
+        mask.CentreY = LowWordSigned(120 - int64_t{static_cast<uint32_t>(FrameCount - opening.MarkFrame)});
     } else {
-        opening.T = FrameCount;
+        opening.MarkFrame = FrameCount;
     }
     // 5. draw the mask
     ShadingMode = shading;
@@ -141,13 +141,13 @@ void LitMask(OpeningLocals& opening) {
 void FlightIntoRoom(OpeningLocals& opening) {
     // 1. (a waiting key skips this scene: see the part's table)
     // 2. the start mark
-    opening.T = FrameCount;
+    opening.MarkFrame = FrameCount;
     // 3. fly into the room
     do {
         // 3.1. fetch the player's position
         PlayerGetInfo(Player, opening.Info);
         // 3.2. zoom into the background, or black once the zoom has run out
-        const int16_t z = FlightZoom(FrameCount, opening.T);
+        const int16_t z = FlightZoom(FrameCount, opening.MarkFrame);
         if (z > 0) {
             ZoomPage(opening.Page4, Page1, static_cast<uint16_t>(z), 160, 60);
         } else {

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/show_runner.h"
 #include "platform/capture/png_file.h"
+#include "support/show_runner.h"
 
 namespace {
 // What Command writes on its standard output.

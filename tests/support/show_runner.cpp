@@ -28,7 +28,7 @@ ShowRun RunShellCommand(const std::string& command) {
     return run;
 }
 
-ShowRun RunShow(const std::vector<std::string>& arguments, const std::string& limit) {
+ShowRun RunTroxProgram(const std::vector<std::string>& arguments, const std::string& limit) {
     return RunProgram(TROX_SHOW_TOOL, arguments, limit);
 }
 

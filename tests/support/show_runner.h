@@ -19,8 +19,8 @@ ShowRun RunShellCommand(const std::string& command);
 
 // Runs trox with Arguments (each quoted for the shell), no standard input, no display. Limit,
 // when given, is a shell command run first in the same shell (for example "ulimit -f 64").
-ShowRun RunShow(const std::vector<std::string>& arguments, const std::string& limit = "");
-// As RunShow for another program (the setup program).
+ShowRun RunTroxProgram(const std::vector<std::string>& arguments, const std::string& limit = "");
+// As RunTroxProgram for another program (the setup program).
 ShowRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& limit = "");
 

@@ -60,7 +60,7 @@ TimedRun RunWithTimeline(const std::filesystem::path& data, std::vector<std::str
     const auto timeline = dir / "timeline.txt";
     arguments.insert(arguments.end(), {"--data", data.string(), "--offline", "--timeline",
                                        timeline.string(), "--timeline-frames"});
-    const ShowRun run = RunShow(arguments);
+    const ShowRun run = RunTroxProgram(arguments);
     return {run.ExitCode, TimelineScenes(ReadTimeline(timeline)), run.Output};
 }
 
@@ -74,7 +74,7 @@ const TimedRun& WholeShowRun() {
         if (!fs::exists(shared / "output.txt", ec)) {
             const auto folder = FreshFolder("whole-show");
             const ShowRun run =
-                RunShow({"--data", DefaultShowData().string(), "--offline", "--timeline",
+                RunTroxProgram({"--data", DefaultShowData().string(), "--offline", "--timeline",
                          (folder / "timeline.txt").string(), "--timeline-frames"});
             if (run.ExitCode != 0) return TimedRun{run.ExitCode, {}, run.Output};
             std::ofstream(folder / "output.txt") << run.Output;
