@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
+#include <unordered_set>
 
 #include "base/data_files.h"
 
@@ -47,9 +48,10 @@ const std::vector<std::string>& DataSetFiles() {
 
 std::vector<fs::path> InstalledDataDirs(const LookupInputs& inputs) {
     std::vector<fs::path> dirs;
-    auto add = [&dirs](const fs::path& dir) {
-        if (!dir.empty() && std::find(dirs.begin(), dirs.end(), dir) == dirs.end())
-            dirs.push_back(dir);
+    // Each folder once, told by a set: a long $XDG_DATA_DIRS takes linear time.
+    std::unordered_set<std::string> listed;
+    auto add = [&dirs, &listed](const fs::path& dir) {
+        if (!dir.empty() && listed.insert(dir.native()).second) dirs.push_back(dir);
     };
     const fs::path dataHome = BaseFolder(inputs.DataHome, inputs.Home, ".local/share");
     if (!dataHome.empty()) add(dataHome / "trox");
@@ -71,6 +73,13 @@ fs::path UserSettingsFile(const LookupInputs& inputs) {
     return configHome.empty() ? fs::path{} : configHome / "trox" / "trox.cfg";
 }
 
+std::string NoSettingsFolderWhy(const LookupInputs& inputs) {
+    const auto told = [](const char* name, const std::string& value) {
+        return std::string(name) + (value.empty() ? " is unset" : " is relative (" + value + ")");
+    };
+    return told("$XDG_CONFIG_HOME", inputs.ConfigHome) + " and " + told("$HOME", inputs.Home);
+}
+
 DataLookup LookUpData(const LookupInputs& inputs,
                       const std::function<bool(const fs::path&)>& holdsDataSet) {
     DataLookup lookup;
@@ -85,6 +94,7 @@ DataLookup LookUpData(const LookupInputs& inputs,
         lookup.Place = DataPlace::Installed;
         lookup.DataDir = dir;
         lookup.SettingsFile = UserSettingsFile(inputs);
+        if (lookup.SettingsFile.empty()) lookup.NoSettingsWhy = NoSettingsFolderWhy(inputs);
         return lookup;
     }
     return lookup;

@@ -35,6 +35,9 @@ struct DataLookup {
     // Installed data: the user's own trox.cfg, "" when there is no home to keep it in. Named
     // and current data keep trox.cfg beside the data files, and this stays "".
     std::filesystem::path SettingsFile;
+    // Installed data without a settings file: why there is no home for it ("$HOME is
+    // relative (rel), and $XDG_CONFIG_HOME unset").
+    std::string NoSettingsWhy;
 };
 
 // The folders an installed data set is looked for in, in order: $XDG_DATA_HOME/trox (by default
@@ -46,6 +49,10 @@ std::vector<std::filesystem::path> InstalledDataDirs(const LookupInputs& inputs)
 // $XDG_CONFIG_HOME/trox/trox.cfg, by default ~/.config/trox/trox.cfg; "" when neither variable
 // holds an absolute path.
 std::filesystem::path UserSettingsFile(const LookupInputs& inputs);
+
+// Why UserSettingsFile has no answer for Inputs: each of $XDG_CONFIG_HOME and $HOME told as
+// unset or relative (with its value).
+std::string NoSettingsFolderWhy(const LookupInputs& inputs);
 
 // Decides where the data and the settings are: the named folder if there is one; else the
 // current folder if it holds the data set; else the first installed folder that does; else

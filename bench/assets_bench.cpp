@@ -1,13 +1,14 @@
 // Loading each kind of data file at the size the show uses: a 320 x 200 picture, a 640 x 200
 // wide picture, a 640 x 480 picture on the VESA screen and a 100-glyph font; and a screen of
 // the closing credits' clipped text in row order, by the version the show uses and the plain
-// one it must match.
+// one it must match; and the installed data folders from a long $XDG_DATA_DIRS.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "assets/data_lookup.h"
 #include "assets/font.h"
 #include "assets/pcx.h"
 #include "assets/reference/reference_assets.h"
@@ -148,5 +149,23 @@ void BM_VesaTextRows(benchmark::State& state, bool plain) {
 }
 BENCHMARK_CAPTURE(BM_VesaTextRows, fast, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_VesaTextRows, plain, true)->Unit(benchmark::kMicrosecond);
+
+// The installed data folders from a $XDG_DATA_DIRS of N different folders, up to the largest
+// environment the kernel passes (about 22,000 entries): each folder is listed once, in time
+// linear in N (10,000 entries took 2.8 s when duplicates were looked for one by one).
+void BM_InstalledDataDirsOfALongList(benchmark::State& state) {
+    LookupInputs inputs;
+    inputs.Home = "/home/viewer";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        inputs.DataDirs += "/opt/app" + std::to_string(i) + "/share:";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(InstalledDataDirs(inputs));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_InstalledDataDirsOfALongList)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 14)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace

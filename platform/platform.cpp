@@ -82,12 +82,12 @@ void EndDisplayFrame(const DisplayFrame& frame) {
         DeliverKey(0x01); // Esc pressed
         DeliverKey(0x81); // and let go
     }
-    // One chapter key a frame: a key handled may end the run here (it starts again unseen),
-    // and those pressed after it wait for the frames to come.
+    // Every chapter key seen by now, at once: together they make one jump (which may end the
+    // run here, to start it again unseen), however many were pressed.
     if (!ChapterKeys.empty() && ChapterHandler != nullptr) {
-        const ChapterKey key = ChapterKeys.front();
-        ChapterKeys.pop_front();
-        ChapterHandler(key);
+        const std::vector<ChapterKey> keys(ChapterKeys.begin(), ChapterKeys.end());
+        ChapterKeys.clear();
+        ChapterHandler(keys);
     }
 }
 

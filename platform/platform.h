@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -135,11 +136,12 @@ void DeliverKey(uint8_t scanCode);
 // The viewer's chapter keys, which belong to the window: to the next scene, back to the start of
 // this scene (or of the one before, early in this one), and to the start of the show.
 enum class ChapterKey : uint8_t { Next, Back, First };
-using ChapterCallback = void (*)(ChapterKey key);
+// The keys seen since the last frame ended, in the order pressed, handled together.
+using ChapterCallback = void (*)(std::span<const ChapterKey> keys);
 // The callback chapter keys go to (nullptr: they are dropped).
 void SetChapterCallback(ChapterCallback callback);
 // A backend saw a chapter key: it reaches the callback once the frame has ended (from
-// EndDisplayFrame), never from inside a backend.
+// EndDisplayFrame, with every other key seen by then), never from inside a backend.
 void RequestChapter(ChapterKey key);
 
 // Hands the platform the show's status (copied); what the overlay shows.

@@ -98,7 +98,10 @@ const OptionRow<TroxOptions> OptionTable[] = {
          o.Offline.WavPath = value;
          return true;
      }},
-    {{"max-frames", 0, "N", false, "end the show after N frames"},
+    {{"max-frames", 0, "N", false,
+      "end the show after N frames, counted from the first one\n"
+      "shown (with --scene, that scene's first) through every\n"
+      "round of --loop"},
      [](TroxOptions& o, const char* value, std::string& error) {
          uint64_t frames = 0;
          if (!ParseCount(value, frames) || frames == 0) {
@@ -245,6 +248,12 @@ bool CheckCombinations(const TroxOptions& options, std::string& error) {
     }
     if (options.Loop && options.RunVideo) {
         error = "--loop plays until stopped, and a video needs an end; leave out one of them";
+        return false;
+    }
+    if (options.Loop &&
+        (frames || !options.Offline.WavPath.empty() || !options.TimelinePath.empty())) {
+        error = "--loop plays until stopped: --frames, --wav and --timeline would grow without "
+                "end or be written over each round; leave out --loop or them";
         return false;
     }
     if (options.AudioDelayGiven && (options.RunOffline || options.RunVideo)) {

@@ -79,7 +79,7 @@ void ListScenes(std::ostream& out) {
                       span.Title.c_str());
         out << line;
     }
-    out << std::flush;
+    // Not flushed here: the caller flushes standard output once, and tells a failed write.
     const double seconds = static_cast<double>(SteadyTime().Now() - started) / 1e9;
     std::fprintf(stderr, "trox: the show ran unseen in %.1f s to time its scenes\n", seconds);
 }

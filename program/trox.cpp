@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <new>
 
 #include "assets/data_lookup.h"
 #include "base/data_files.h"
 #include "base/run_error.h"
+#include "base/standard_streams.h"
 #include "base/tables.h"
 #include "engine3d/renderer.h"
 #include "graphics/surface.h"
@@ -83,10 +85,16 @@ void ReleaseAll() {
     InstallPlatform(nullptr);
     CloseTimeline();
 }
+// Where the data of this run came from.
+DataPlace DataFrom = DataPlace::Current;
+
+void TellDataFolder();
+
 // Ends the run over the show's run-time error: everything released, its lines, its code.
 int EndOver(const RunError& failure) {
     ReleaseAll();
     std::cout << RunErrorText(failure) << std::flush;
+    TellDataFolder();
     return failure.Code;
 }
 
@@ -96,6 +104,8 @@ int EndOver(const SoundError& failure) {
     // The old library ended with exit code 0 here; a failure must not look like success.
     std::cout << failure.what() << "\n";
     if (!failure.Detail.empty()) std::cout << failure.Detail << "\n";
+    std::cout << std::flush;
+    TellDataFolder();
     return 1;
 }
 
@@ -172,38 +182,83 @@ bool PlayShow(ScorePlan plan) {
     }
 }
 
+// The exit code of a run whose answer went to standard output: 0, or 1 with a line on
+// standard error when it did not all arrive (a full disk, a closed stream).
+int EndWritten() {
+    std::string why;
+    if (StandardOutputWritten(why)) return 0;
+    std::cerr << "trox: " << why << "\n";
+    return 1;
+}
+
+// Ends the run over memory that ran out: everything released, one line, the run-time's code
+// for it.
+int EndOverMemory() {
+    ReleaseAll();
+    std::cerr << "trox: out of memory; the show cannot go on" << std::endl;
+    return OutOfMemory;
+}
+
+// Where the data came from when the lookup chose it, for a failure's message: the folder that
+// holds the damaged file may not be the one the user thinks of.
+void TellDataFolder() {
+    if (DataFrom == DataPlace::Named) return;
+    std::error_code ec;
+    std::cerr << "trox: the data set in use is in "
+              << std::filesystem::absolute(DataDirectory, ec).string() << "\n";
+}
+
+int RunTroxParsed(int argc, char** argv);
+int RunTroxChecked(TroxOptions options);
 } // namespace
 
 int RunTrox(int argc, char** argv) {
+    try {
+        return RunTroxParsed(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return EndOverMemory();
+    }
+}
+
+int RunTroxWith(TroxOptions options) {
+    try {
+        return RunTroxChecked(std::move(options));
+    } catch (const std::bad_alloc&) {
+        return EndOverMemory();
+    }
+}
+
+namespace {
+// RunTrox, but for memory running out.
+int RunTroxParsed(int argc, char** argv) {
     TroxOptions options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
         std::cerr << "trox: " << error << "\n" << UsageText();
         return 64;
     }
-    if (options.Help) {
-        std::cout << UsageText();
-        return 0;
-    }
-    if (options.Version) {
-        std::cout << "trox " << TROX_VERSION << "\n";
-        return 0;
-    }
-    if (options.Completion) {
-        std::cout << CompletionScript();
-        return 0;
+    if (options.Help || options.Version || options.Completion) {
+        HoldStandardOutput();
+        if (options.Help)
+            std::cout << UsageText();
+        else if (options.Version)
+            std::cout << "trox " << TROX_VERSION << "\n";
+        else
+            std::cout << CompletionScript();
+        return EndWritten();
     }
     for (const std::string& word : options.IgnoredWords) {
         if (word.size() >= 2 && (word[0] == '/' || word[0] == '-'))
             std::cerr << "trox: \"" << word << "\" is not /B (exactly, in capitals): Esc will "
-                      << "not end a scene\n";
+                      << "not reach the show\n";
         else
             std::cerr << "trox: \"" << word << "\" is neither /B nor an option, and is ignored\n";
     }
     return RunTroxWith(options);
 }
 
-int RunTroxWith(TroxOptions options) {
+// RunTroxWith, but for memory running out.
+int RunTroxChecked(TroxOptions options) {
     std::string error;
     const ScorePlan plan{options.StartScene, options.UntilScene};
     if (!CheckScorePlan(plan, error)) {
@@ -215,6 +270,7 @@ int RunTroxWith(TroxOptions options) {
     AllowEscape = options.FirstParameter == "/B";
     const DataLookup where = LookUpData(LookupInputsOfThisProcess(options.DataDir), HoldsDataSet);
     DataDirectory = where.DataDir;
+    DataFrom = where.Place;
     SettingsFile.clear();
     std::error_code ec;
     if (where.Place == DataPlace::Named && !std::filesystem::is_directory(DataDirectory, ec)) {
@@ -257,8 +313,9 @@ int RunTroxWith(TroxOptions options) {
 
     try {
         if (options.ListScenes) {
+            HoldStandardOutput();
             ListScenes(std::cout);
-            return 0;
+            return EndWritten();
         }
         // A render's progress line tells the time left from where its stretch ends.
         const bool progress =
@@ -292,7 +349,7 @@ int RunTroxWith(TroxOptions options) {
     InstallPlatform(std::move(backend));
     SetScorePlan(plan);
     ScriptEscKeys(options.EscAt);
-    if (window) SetChapterCallback(OnChapterKey);
+    if (window) SetChapterCallback(OnChapterKeys);
 
     try {
         while (true) {
@@ -328,3 +385,4 @@ int RunTroxWith(TroxOptions options) {
     ReleaseAll();
     return 0;
 }
+} // namespace

@@ -11,27 +11,50 @@
 #include <system_error>
 #include <vector>
 
+#include "base/output_file.h"
 #include "sound/sound_config.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// Writes Bytes into Path as a new file: never over a file that is there, nor through a
-// symbolic link under that name. A failed write leaves no file behind.
+// Writes Bytes into Path as a new file, whole or not at all: they are written under a fresh
+// name beside it, flushed to the disk, and then linked under Path, which never replaces a file
+// (or a link) that is there, nor follows one. A failure leaves no file behind.
 bool WriteNewFile(const fs::path& path, const std::array<uint8_t, SoundConfigBytes>& bytes,
                   std::string& why) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    fs::path fresh;
+    const int fd = CreateFreshFile(path, fresh);
     if (fd < 0) {
         why = std::strerror(errno);
         return false;
     }
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    const int writeError = errno;
-    if (::close(fd) != 0 || written != static_cast<ssize_t>(bytes.size())) {
-        why = std::strerror(written < 0 ? writeError : ENOSPC);
-        ::unlink(path.c_str());
-        return false;
+    int error = written < 0 ? errno : ENOSPC;
+    bool ok = written == static_cast<ssize_t>(bytes.size());
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = errno;
     }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::link(fresh.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    ::unlink(fresh.c_str());
+    if (!ok) why = std::strerror(error);
+    return ok;
+}
+
+// The settings folder Dir, or a folder on the way to it that this run would make, is a
+// symbolic link: settings are not saved through it (as root, ~/.config/trox linked to /etc
+// would put a trox.cfg into /etc). Its target comes back in Target.
+bool FolderIsLink(const fs::path& dir, fs::path& target) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(dir, ec))) return false;
+    target = fs::read_symlink(dir, ec);
     return true;
 }
 } // namespace
@@ -60,13 +83,20 @@ bool MakeSettingsFolder(const fs::path& dir, std::string& why) {
 fs::path PrepareUserSettings(const DataLookup& where, std::ostream& notes) {
     const fs::path& file = where.SettingsFile;
     if (file.empty()) {
-        notes << "trox: no home folder to keep sound settings in ($HOME and $XDG_CONFIG_HOME are "
-                 "unset); playing with the default settings\n";
+        notes << "trox: no home folder to keep sound settings in (" << where.NoSettingsWhy
+              << "); playing with the default settings\n";
         return {};
     }
     std::error_code ec;
     if (fs::exists(fs::symlink_status(file, ec))) return file;
     std::string why;
+    fs::path target;
+    if (FolderIsLink(file.parent_path(), target)) {
+        notes << "trox: " << file.parent_path().string() << " is a link to " << target.string()
+              << ": sound settings are not saved through it; playing with the default "
+                 "settings\n";
+        return {};
+    }
     if (MakeSettingsFolder(file.parent_path(), why) &&
         WriteNewFile(file, EncodeSoundConfig(SoundConfig{}), why)) {
         notes << "trox: saved the default sound settings (detect the output, 44100 Hz) in "

@@ -16,6 +16,7 @@
 #include "assets/data_lookup.h"
 #include "base/data_files.h"
 #include "base/option_table.h"
+#include "base/standard_streams.h"
 #include "platform/sdl/sdl_backend.h"
 #include "program/user_settings.h"
 #include "setup/setup_choices.h"
@@ -342,23 +343,26 @@ std::optional<SoundConfig> Ask(SoundConfig config) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything opens a file: a closed standard stream gets /dev/null, not trox.cfg.
+    FillClosedStandardStreams();
     SetupOptions options;
     std::string error;
     if (!Parse(argc, argv, options, error)) {
         std::cerr << "trox-setup: " << error << "\n" << UsageText();
         return 64;
     }
-    if (options.Help) {
-        std::cout << UsageText() << "\n" << LookupHelpText();
-        return 0;
-    }
-    if (options.Version) {
-        std::cout << "trox-setup " << TROX_VERSION << "\n";
-        return 0;
-    }
-    if (options.Completion) {
-        std::cout << BashCompletion("trox-setup", SpecsOf<SetupOptions>(OptionTable));
-        return 0;
+    if (options.Help || options.Version || options.Completion) {
+        HoldStandardOutput();
+        if (options.Help)
+            std::cout << UsageText() << "\n" << LookupHelpText();
+        else if (options.Version)
+            std::cout << "trox-setup " << TROX_VERSION << "\n";
+        else
+            std::cout << BashCompletion("trox-setup", SpecsOf<SetupOptions>(OptionTable));
+        std::string why;
+        if (StandardOutputWritten(why)) return 0;
+        std::cerr << "trox-setup: " << why << "\n";
+        return 1;
     }
     std::error_code ec;
     const DataLookup where = LookUpData(LookupInputsOfThisProcess(options.Data), HoldsDataSet);

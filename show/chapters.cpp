@@ -16,24 +16,34 @@ std::string SeekCaption(int index) {
     return std::string(Programme()[place]) + "  " + std::string(ProgrammeTitle(place));
 }
 
-void OnChapterKey(ChapterKey key) {
+void OnChapterKeys(std::span<const ChapterKey> keys) {
     const int running = CurrentProgrammeIndex();
     const int sought = SeekTarget();
-    // Keys pressed during a seek count from the scene sought, as if it had begun.
-    const int from = sought >= 0 ? sought : std::max(running, 0);
-    int target = from;
-    switch (key) {
-    case ChapterKey::Next:
-        if (from >= LastProgrammeIndex()) return;
-        target = from + 1;
-        break;
-    case ChapterKey::Back:
-        if (sought >= 0 || FramesIntoScene() < BackToPrevious) target = std::max(from - 1, 0);
-        break;
-    case ChapterKey::First:
-        target = 0;
-        break;
+    // Keys pressed during a seek count from the scene sought, as if it had begun; so does each
+    // key after the first of a storm, from where the ones before it go: all of them together
+    // make one jump, however many there are.
+    bool fromSought = sought >= 0;
+    int target = fromSought ? sought : std::max(running, 0);
+    bool moves = false;
+    for (const ChapterKey key : keys) {
+        switch (key) {
+        case ChapterKey::Next:
+            if (target >= LastProgrammeIndex()) break;
+            target += 1;
+            moves = true;
+            break;
+        case ChapterKey::Back:
+            if (fromSought || FramesIntoScene() < BackToPrevious) target = std::max(target - 1, 0);
+            moves = true;
+            break;
+        case ChapterKey::First:
+            target = 0;
+            moves = true;
+            break;
+        }
+        fromSought = true;
     }
+    if (!moves) return;
     if (target > running && SeekAhead(target, SeekCaption(target))) return;
     throw ShowRestart{target};
 }

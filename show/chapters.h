@@ -3,6 +3,7 @@
 // from where it is; back it starts again from the start, unseen up to the scene.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "platform/platform.h"
@@ -12,7 +13,8 @@ struct ShowRestart {
     int Scene = 0;
 };
 
-// What a chapter key does at the frame it is handled: seeks ahead, or throws ShowRestart.
-void OnChapterKey(ChapterKey key);
+// What the chapter keys seen by a frame's end do together: one seek ahead, or one ShowRestart
+// (thrown), to the scene they lead to one after another.
+void OnChapterKeys(std::span<const ChapterKey> keys);
 // What the window shows while it seeks toward programme scene Index: its id and title.
 std::string SeekCaption(int index);

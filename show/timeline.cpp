@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/output_file.h"
 #include "graphics/display.h"
 #include "show/frame_count.h"
 #include "sound/music.h"
@@ -15,17 +16,29 @@ namespace {
 // Lines are gathered and written a few KiB at a time.
 constexpr size_t FlushBytes = 4096;
 
-int File = -1;
+OutputFile Out; // under a fresh name until the timeline is closed (see OpenOutput)
+int File = -1;  // Out's descriptor while the timeline is written
 std::string Path;
-std::string Pending; // whole lines not yet written
-off_t Written = 0;   // bytes of whole lines in the file
+bool AnyLine = false; // a line has been written: the run has begun
+std::string Pending;  // whole lines not yet written
+off_t Written = 0;    // bytes of whole lines in the file
 bool EveryPass = false;
 
-void CloseFile() {
-    if (File >= 0) close(File);
+// Closes the file: what it holds takes the timeline's name when Keep (a rename, unless it is
+// a stream), else it is removed and whatever was under the name stays. A failed rename is
+// returned ("" when all went well).
+std::string CloseFile(bool keep) {
+    std::string why;
+    if (File >= 0 && keep) {
+        CommitOutput(Out, why);
+    } else {
+        DiscardOutput(Out);
+    }
     File = -1;
     Pending.clear();
     EveryPass = false;
+    AnyLine = false;
+    return why;
 }
 
 // Writes the pending lines. On a failure (a full disk) the file keeps only the whole lines
@@ -54,40 +67,41 @@ std::string Flush() {
 // Ends the show over a timeline that cannot be written.
 [[noreturn]] void Fail(const std::string& why) {
     const std::string message = "cannot write the timeline " + Path + ": " + why;
-    CloseFile();
+    CloseFile(true);
     throw TimelineFailure{message};
 }
 } // namespace
 
 bool OpenTimeline(const std::string& path, bool everyPass, std::string& error) {
     CloseTimeline();
-    File = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (File < 0) {
-        error = "cannot write the timeline " + path + ": " + std::strerror(errno);
+    std::string why;
+    if (!OpenOutput(path, Out, why)) {
+        error = "cannot write the timeline " + path + ": " + why;
         return false;
     }
+    File = Out.Descriptor;
     Path = path;
     Written = 0;
     EveryPass = everyPass;
+    AnyLine = false;
     return true;
 }
 
 bool FinishTimeline(std::string& error) {
     if (File < 0) return true;
     std::string why = Flush();
-    const int file = File;
-    File = -1;
-    if (close(file) != 0 && why.empty()) why = std::strerror(errno);
-    CloseFile();
+    const std::string placed = CloseFile(true);
+    if (why.empty()) why = placed;
     if (why.empty()) return true;
     error = "cannot write the timeline " + Path + ": " + why;
     return false;
 }
 
 void CloseTimeline() {
-    // The show ended some other way: what it got so far is kept, as far as it goes.
+    // The show ended some other way: what it got so far is kept, as far as it goes; a run
+    // that ended before its first line leaves whatever was under the name as it was.
     if (File >= 0) Flush();
-    CloseFile();
+    CloseFile(AnyLine);
 }
 
 bool TimelineWantsPasses() {
@@ -96,6 +110,7 @@ bool TimelineWantsPasses() {
 
 void WriteTimeline(const char* event, const char* sceneId, const char* mark) {
     if (File < 0) return;
+    AnyLine = true;
     Pending += std::to_string(FramesShown) + " " + std::to_string(FrameCount.load()) + " " +
                std::to_string(PlayerInfo.Position) + " " + std::to_string(PlayerInfo.Row) + " " +
                event + " " + sceneId;

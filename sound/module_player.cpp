@@ -6,7 +6,9 @@
 #include <xmp.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace {
 xmp_context Xmp(void* context) {
@@ -73,11 +75,29 @@ uint8_t S3mNote(int xmpNote) {
 }
 } // namespace
 
+namespace {
+// The player library's answer Result, with memory running out thrown: loading from memory,
+// the library's system error can only be that, and a refusal that comes with errno ENOMEM (set
+// by the allocation that failed) is not the module's fault. Call with errno cleared before the
+// library's call.
+int Checked(int result) {
+    if (result == -XMP_ERROR_SYSTEM || (result != 0 && errno == ENOMEM)) throw std::bad_alloc();
+    return result;
+}
+
+xmp_context NewContext() {
+    xmp_context context = xmp_create_context();
+    if (context == nullptr) throw std::bad_alloc();
+    return context;
+}
+} // namespace
+
 bool IsPlayableModule(std::span<const uint8_t> bytes) {
     if (!CheckS3mLayout(bytes).Error.empty()) return false;
     xmp_test_info info;
-    return xmp_test_module_from_memory(const_cast<uint8_t*>(bytes.data()),
-                                       static_cast<long>(bytes.size()), &info) == 0;
+    errno = 0;
+    return Checked(xmp_test_module_from_memory(const_cast<uint8_t*>(bytes.data()),
+                                               static_cast<long>(bytes.size()), &info)) == 0;
 }
 
 namespace {
@@ -85,15 +105,18 @@ namespace {
 // when the library does not take it.
 template <typename UseFn> bool WithLoadedModule(std::span<const uint8_t> bytes, UseFn use) {
     if (!IsPlayableModule(bytes)) return false;
-    xmp_context context = xmp_create_context();
-    const bool loaded = xmp_load_module_from_memory(context, const_cast<uint8_t*>(bytes.data()),
-                                                    static_cast<long>(bytes.size())) == 0;
-    if (loaded) {
+    xmp_context context = NewContext();
+    errno = 0;
+    const int result = xmp_load_module_from_memory(context, const_cast<uint8_t*>(bytes.data()),
+                                                   static_cast<long>(bytes.size()));
+    const bool outOfMemory = result == -XMP_ERROR_SYSTEM || (result != 0 && errno == ENOMEM);
+    if (result == 0) {
         use(context);
         xmp_release_module(context);
     }
     xmp_free_context(context);
-    return loaded;
+    if (outOfMemory) throw std::bad_alloc();
+    return result == 0;
 }
 } // namespace
 
@@ -112,7 +135,7 @@ double ModuleLengthSeconds(std::span<const uint8_t> bytes) {
 }
 
 ModulePlayer::ModulePlayer(int rate, PlayerOutput output)
-    : MixRate(rate), Output(output), Context(xmp_create_context()) {}
+    : MixRate(rate), Output(output), Context(NewContext()) {}
 
 ModulePlayer::~ModulePlayer() {
     Stop();
@@ -131,12 +154,16 @@ bool ModulePlayer::Play(const ModuleData& module) {
     Pending.clear();
     PendingRead = 0;
     RenderedFrames = MixedFrames;
-    if (xmp_load_module_from_memory(Xmp(Context), const_cast<uint8_t*>(module.Bytes.data()),
-                                    static_cast<long>(module.Bytes.size())) != 0)
+    errno = 0;
+    if (Checked(xmp_load_module_from_memory(Xmp(Context), const_cast<uint8_t*>(module.Bytes.data()),
+                                            static_cast<long>(module.Bytes.size()))) != 0)
         return false;
     const bool heard = Output == PlayerOutput::Heard;
-    if (xmp_start_player(Xmp(Context), MixRate, heard ? 0 : XMP_FORMAT_MONO) != 0) {
+    errno = 0;
+    if (const int started = xmp_start_player(Xmp(Context), MixRate, heard ? 0 : XMP_FORMAT_MONO);
+        started != 0) {
         xmp_release_module(Xmp(Context));
+        Checked(started);
         return false;
     }
     xmp_set_player(Xmp(Context), XMP_PLAYER_VOLUME, 100);
@@ -221,6 +248,15 @@ void ModulePlayer::RenderTick() {
 
 void ModulePlayer::Mix(int16_t* stereo, size_t frames) {
     std::lock_guard guard(Lock);
+    try {
+        MixLocked(stereo, frames);
+    } catch (const std::bad_alloc&) {
+        std::fill(stereo, stereo + 2 * frames, int16_t{0});
+        OutOfMemory = true;
+    }
+}
+
+void ModulePlayer::MixLocked(int16_t* stereo, size_t frames) {
     if (Output == PlayerOutput::Unheard) {
         // Silence, rendering the ticks that the frames pass through.
         std::fill(stereo, stereo + 2 * frames, int16_t{0});
@@ -256,6 +292,7 @@ void ModulePlayer::Mix(int16_t* stereo, size_t frames) {
 
 ModulePlayer::HeardState ModulePlayer::StateAt(uint64_t sample) {
     std::lock_guard guard(Lock);
+    if (OutOfMemory) throw std::bad_alloc();
     // Offline the sample asked for can be the first of a tick not rendered yet.
     while (Current != nullptr && sample >= RenderedFrames)
         RenderTick();

@@ -24,7 +24,8 @@ struct ModuleData {
 };
 
 // Checks that Bytes hold an S3M module the player can play (its layout fits the file, and the
-// player library takes it); on failure returns false.
+// player library takes it); on failure returns false. Here and below, memory that runs out in
+// the player library throws std::bad_alloc: a good module is never called bad for want of it.
 bool IsPlayableModule(std::span<const uint8_t> bytes);
 // True when the player library loads the module in Bytes (as it does to play it).
 bool LoadsAsModule(std::span<const uint8_t> bytes);
@@ -61,6 +62,8 @@ class ModulePlayer final : public AudioSource {
     };
     HeardState StateAt(uint64_t sample);
     // Fills Frames stereo frames: the module when one plays and is heard, silence otherwise.
+    // Memory that runs out here (on the audio device's thread, where nothing can be thrown)
+    // gives silence, and the next StateAt throws std::bad_alloc.
     void Mix(int16_t* stereo, size_t frames) override;
     // Counts the modules started.
     uint32_t Starts() const override { return StartCount.load(); }
@@ -72,6 +75,7 @@ class ModulePlayer final : public AudioSource {
         PlayerInfoRecord State;
     };
     void RenderTick();
+    void MixLocked(int16_t* stereo, size_t frames);
 
     std::mutex Lock;
     int MixRate;
@@ -86,4 +90,5 @@ class ModulePlayer final : public AudioSource {
     std::array<uint8_t, MaxChannels> Bars{};
     std::deque<Tick> Timeline;
     std::atomic<uint32_t> StartCount{0};
+    bool OutOfMemory = false; // a Mix ran out of memory; told by the next StateAt
 };

@@ -30,7 +30,11 @@ std::vector<uint8_t> ReadSoundFile(const std::string& name, bool whole) {
         return whole ? ReadDataFile(name, "sound", ModuleFileLimit)
                      : ReadDataFileStart(name, "sound", SoundConfigBytes);
     } catch (const RunError& error) {
-        throw SoundError("Unable to open file", error.Detail);
+        // The settings are named by their whole path: they may be the user's own file, far
+        // from the data.
+        if (whole) throw SoundError("Unable to open file", error.Detail);
+        throw SoundError("Unable to open file",
+                         DataFilePath(name).string() + error.Detail.substr(name.size()));
     }
 }
 
@@ -55,7 +59,7 @@ void SoundSetDefaults() {
 void SoundLoadConfig(const std::string& name) {
     const std::vector<uint8_t> bytes = ReadSoundFile(name, false);
     ParsedSoundConfig parsed = ParseSoundConfig(bytes);
-    if (!parsed.Config) throw SoundError(parsed.Error, name);
+    if (!parsed.Config) throw SoundError(parsed.Error, DataFilePath(name).string());
     SoundSettings = *parsed.Config;
 }
 

@@ -1,12 +1,14 @@
 // The chapter keys in the window, pressed by a script under a clock the test controls: after
 // every jump, forward (seeking from where the show is) or back (from the start, unseen), the
-// frames are those an offline run started at that scene with --scene has, bit for bit.
+// frames are those an offline run started at that scene with --scene has, bit for bit; a storm
+// of them costs one jump; and F12 under the same clock writes no screenshot through a link.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -193,5 +195,115 @@ TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
     }
     for (const auto& [id, dir] : reference)
         std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(data);
+}
+
+// A storm of chapter keys costs one jump: the keys seen by a frame's end fold into one target,
+// so the show starts again from its start at most once for them, and the next frame shown is
+// the target's first.
+TEST(ChapterKeys, AStormOfKeysCostsOneJump) {
+    const auto data = QuickShowData("storm");
+    WriteFile(data / "trox.cfg", SoundConfigFile(4)); // silence: the clock is the test's alone
+    const std::map<std::string, SceneTimes> scenes = ListedScenes(data);
+    ASSERT_EQ(scenes.size(), Programme().size());
+    const std::string first(Programme()[0]), second(Programme()[1]), third(Programme()[2]);
+    ASSERT_GT(scenes.at(second).Length, 40u);
+
+    // At live frame 10, a hundred keys alternating Page Down and Home, then Page Down: to the
+    // second scene, a seek ahead. At live frame 40, Home and Page Down alternating, then Home:
+    // to the start of the show, one start again.
+    std::vector<ScriptedKey> keys;
+    for (int i = 0; i < 50; ++i) {
+        keys.push_back({10, SDL_SCANCODE_PAGEDOWN});
+        keys.push_back({10, SDL_SCANCODE_HOME});
+    }
+    keys.push_back({10, SDL_SCANCODE_PAGEDOWN});
+    for (int i = 0; i < 50; ++i) {
+        keys.push_back({40, SDL_SCANCODE_HOME});
+        keys.push_back({40, SDL_SCANCODE_PAGEDOWN});
+    }
+    keys.push_back({40, SDL_SCANCODE_HOME});
+    const auto timeline = FreshFolder("storm-timeline") / "timeline.txt";
+
+    const ChildRun run = RunInChild([&] {
+        unsetenv("DISPLAY");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ScriptedTime time;
+        time.Keys = keys;
+        TroxOptions options;
+        options.DataDir = data.string();
+        options.UntilScene = third;
+        options.TimelinePath = timeline.string();
+        options.Live.Time = &time;
+        options.Live.MaxFrames = 60;
+        const int code = RunTroxWith(options);
+        return "exit " + std::to_string(code) + "\n" + time.Shown.str();
+    });
+    ASSERT_TRUE(run.Ended) << run.Result << run.Errors;
+    std::istringstream in(run.Result);
+    std::string word;
+    int code = -1;
+    in >> word >> code;
+    ASSERT_EQ(code, 0) << run.Errors;
+    std::vector<uint64_t> shown; // the show frame of each live frame
+    uint64_t number = 0;
+    std::string digest;
+    while (in >> number >> digest)
+        shown.push_back(number);
+    ASSERT_GE(shown.size(), 42u);
+    EXPECT_EQ(shown[11], scenes.at(second).Begin);
+    EXPECT_EQ(shown[41], scenes.at(first).Begin);
+
+    // The show began its first scene twice: at its start, and once for the second storm.
+    std::ifstream lines(timeline);
+    std::string line;
+    int firstBegun = 0;
+    while (std::getline(lines, line))
+        if (line.ends_with(" begin " + first)) ++firstBegun;
+    EXPECT_EQ(firstBegun, 2);
+    std::filesystem::remove_all(timeline.parent_path());
+    std::filesystem::remove_all(data);
+}
+
+// F12 in the window with links planted in the screenshot folder, at the screenshot's name and
+// at its old temporary name: the picture takes the name as a file of its own, and what the
+// links point to is untouched.
+TEST(WindowKeys, AScreenshotIsNeverWrittenThroughALink) {
+    const auto data = QuickShowData("shot-links");
+    WriteFile(data / "trox.cfg", SoundConfigFile(4)); // silence: the clock is the test's alone
+    const auto shots = FreshFolder("shot-links-shots");
+    std::ofstream(shots / "victim") << "secret\n";
+    for (const char* name : {"frame_000005.png", "frame_000005.png.part"})
+        std::filesystem::create_symlink(shots / "victim", shots / name);
+    const ChildRun run = RunInChild([&] {
+        unsetenv("DISPLAY");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ScriptedTime time;
+        time.Keys = {{5, SDL_SCANCODE_F12}};
+        TroxOptions options;
+        options.DataDir = data.string();
+        options.Live.Time = &time;
+        options.Live.MaxFrames = 10;
+        options.Live.ScreenshotDir = shots;
+        return std::to_string(RunTroxWith(options));
+    });
+    ASSERT_TRUE(run.Ended) << run.Result << run.Errors;
+    EXPECT_EQ(run.Result, "0") << run.Errors;
+    EXPECT_NE(run.Errors.find("trox: screenshot of frame 5 written to "), std::string::npos)
+        << run.Errors;
+    std::ifstream victim(shots / "victim");
+    std::string text;
+    std::getline(victim, text);
+    EXPECT_EQ(text, "secret");
+    const auto shot = shots / "frame_000005.png";
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(shot)));
+    RgbImage image;
+    EXPECT_TRUE(ReadPng(shot, image));
+    EXPECT_TRUE(std::filesystem::is_symlink(shots / "frame_000005.png.part"));
+    std::filesystem::remove_all(shots);
     std::filesystem::remove_all(data);
 }

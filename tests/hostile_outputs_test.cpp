@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/capture/ffmpeg_pipe.h"
+#include "platform/capture/wav_writer.h"
 #include "program/trox.h"
 #include "support/child_process.h"
 #include "support/media_reader.h"
@@ -123,6 +124,7 @@ TEST(HostileOutputs, EachEndsAsItShouldAndLeavesWhatItShould) {
         std::string Says; // the first line of the output begins so ("" for no output)
         std::vector<std::string> Left;
         std::function<bool(const fs::path&)> Check; // what is left is as it should be
+        std::string Mentions = {};                  // a later line of the output holds this too
     };
     const std::string show = TROX_SHOW_TOOL, setup = TROX_SETUP_TOOL;
     const std::vector<std::string> short30 = {"--data", data, "--max-frames", "30"};
@@ -131,6 +133,42 @@ TEST(HostileOutputs, EachEndsAsItShouldAndLeavesWhatItShould) {
         return a;
     };
     const std::string hangUpIn2s = "(sleep 2; kill -HUP $$) >/dev/null 2>&1 &";
+    // The show's standard streams as a shell leaves them: "$0" is the show.
+    const auto shell = [&](const std::string& line, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"-c", "exec \"$0\" \"$@\" " + line, show});
+        return arguments;
+    };
+    // Installed data sets, found through $XDG_DATA_HOME: the default one, and one with a
+    // damaged picture.
+    const fs::path installed = FreshFolder("hostile-installed");
+    fs::create_directories(installed / "good");
+    fs::create_symlink(DefaultShowData(), installed / "good/trox");
+    fs::create_directories(installed / "damaged/trox");
+    for (const auto& entry : fs::directory_iterator(DefaultShowData()))
+        fs::copy_file(entry.path(), installed / "damaged/trox" / entry.path().filename());
+    WriteFile(installed / "damaged/trox/wiz64.pcx", std::vector<uint8_t>(300, 10));
+    // Another copy without its first picture: the show says so on standard error and goes on.
+    fs::create_directories(installed / "warns");
+    for (const auto& entry : fs::directory_iterator(DefaultShowData()))
+        if (entry.path().filename() != "def2.pcx")
+            fs::copy_file(entry.path(), installed / "warns" / entry.path().filename());
+    const auto installedHome = [&](const std::string& set, const std::string& home) {
+        return "export XDG_DATA_HOME='" + (installed / set).string() + "' HOME=" + home +
+               "; unset XDG_CONFIG_HOME XDG_DATA_DIRS; ";
+    };
+    const auto victimIntact = [](const fs::path& d) { return Text(d / "victim") == "secret\n"; };
+    const auto plantLinks = [](std::vector<std::string> links, std::string folder = {}) {
+        return [links, folder](const fs::path& dir) {
+            std::ofstream(dir / "victim") << "secret\n";
+            if (!folder.empty()) fs::create_directories(dir / folder);
+            for (const std::string& link : links)
+                fs::create_symlink(dir / "victim", dir / link);
+            return true;
+        };
+    };
+    const auto regularFile = [](const fs::path& path) {
+        return fs::is_regular_file(fs::symlink_status(path)) && SizeOf(path) > 0;
+    };
     const Case cases[] = {
         {"a video in a folder named pipe:",
          [](const fs::path& d) { return fs::create_directory(d / "pipe:"); },
@@ -205,6 +243,209 @@ TEST(HostileOutputs, EachEndsAsItShouldAndLeavesWhatItShould) {
          "",
          {},
          [&](const fs::path&) { return AllGone(tools.Pids); }},
+        {"frames with links planted at the probe, a frame's temporary name and a frame",
+         plantLinks({"d/.trox-probe", "d/frame_000001.png.part", "d/frame_000002.png"}, "d"),
+         show,
+         {"--data", data, "--frames", "d", "--max-frames", "3"},
+         "",
+         0,
+         "",
+         {"d", "d/.trox-probe", "d/frame_000000.png", "d/frame_000001.png",
+          "d/frame_000001.png.part", "d/frame_000002.png", "victim"},
+         [&](const fs::path& d) {
+             return victimIntact(d) && regularFile(d / "d/frame_000001.png") &&
+                    regularFile(d / "d/frame_000002.png");
+         }},
+        {"a WAV named by a link",
+         plantLinks({"out.wav"}),
+         show,
+         {"--data", data, "--wav", "out.wav", "--max-frames", "10"},
+         "",
+         0,
+         "",
+         {"out.wav", "victim"},
+         [&](const fs::path& d) {
+             return victimIntact(d) && regularFile(d / "out.wav") &&
+                    SizeOf(d / "out.wav") == 44 + 10 * 630 * 4;
+         }},
+        {"a timeline named by a link",
+         plantLinks({"t.txt"}),
+         show,
+         {"--data", data, "--offline", "--timeline", "t.txt", "--max-frames", "10"},
+         "",
+         0,
+         "",
+         {"t.txt", "victim"},
+         [&](const fs::path& d) { return victimIntact(d) && regularFile(d / "t.txt"); }},
+        {"a timeline into a pipe, as /dev/stdout",
+         nothing,
+         "/bin/sh",
+         shell("| cat > piped.txt",
+               {"--data", data, "--offline", "--timeline", "/dev/stdout", "--until", "opening.1"}),
+         "",
+         0,
+         "",
+         {"piped.txt"},
+         [&](const fs::path& d) {
+             const std::string text = Text(d / "piped.txt");
+             return text.find(" begin opening.1\n") != std::string::npos &&
+                    text.find("Have a nice withdrawl") != std::string::npos;
+         }},
+        {"a start that fails over the timeline keeps the WAV there",
+         [](const fs::path& d) {
+             std::ofstream(d / "old.wav") << "precious\n";
+             return true;
+         },
+         show,
+         {"--data", data, "--offline", "--max-frames", "10", "--wav", "old.wav", "--timeline",
+          "/nonexistent/x"},
+         "",
+         1,
+         "trox: cannot write the timeline /nonexistent/x: No such file or directory",
+         {"old.wav"},
+         [](const fs::path& d) { return Text(d / "old.wav") == "precious\n"; }},
+        {"a start that fails over the data keeps the timeline and the WAV there",
+         [](const fs::path& d) {
+             std::ofstream(d / "old.wav") << "precious\n";
+             std::ofstream(d / "old.txt") << "precious\n";
+             return true;
+         },
+         show,
+         {"--data", "/nonexistent", "--wav", "old.wav", "--timeline", "old.txt"},
+         "",
+         1,
+         "trox: --data /nonexistent: no such directory",
+         {"old.txt", "old.wav"},
+         [](const fs::path& d) {
+             return Text(d / "old.wav") == "precious\n" && Text(d / "old.txt") == "precious\n";
+         }},
+        {"--loop with a WAV",
+         nothing,
+         show,
+         {"--data", data, "--loop", "--offline", "--until", "opening.1", "--wav", "x.wav"},
+         "",
+         64,
+         "trox: --loop plays until stopped: --frames, --wav and --timeline would grow",
+         {},
+         nothing},
+        {"--loop with --max-frames ends after that many frames of all rounds",
+         nothing,
+         show,
+         {"--data", data, "--loop", "--offline", "--until", "opening.1", "--max-frames", "400"},
+         "",
+         0,
+         "Starting De-Toxification Process:\nDe-Zembrizing...........Done.\nHave a nice "
+         "withdrawl...\n",
+         {},
+         nothing},
+        {"--max-frames counts from the scene --scene starts at",
+         nothing,
+         show,
+         {"--data", data, "--video", "v.mkv", "--scene", "opening.3", "--max-frames", "20"},
+         "",
+         0,
+         "trox: wrote v.mkv: 20 frames",
+         {"v.mkv"},
+         nothing},
+        {"a timeline with standard error closed and a picture missing",
+         nothing,
+         "/bin/sh",
+         shell("2>&-", {"--data", (installed / "warns").string(), "--offline", "--until",
+                        "opening.1", "--timeline", "t.txt"}),
+         "",
+         0,
+         "Starting De-Toxification Process:\n",
+         {"t.txt"},
+         [](const fs::path& d) {
+             const std::string text = Text(d / "t.txt");
+             return text.rfind("0 ", 0) == 0 && text.find("trox") == std::string::npos;
+         }},
+        {"the scene list into a full device",
+         nothing,
+         "/bin/sh",
+         shell(">/dev/full", {"--data", data, "--list-scenes"}),
+         "",
+         1,
+         "trox: ",
+         {},
+         nothing,
+         "trox: cannot write standard output: No space left on device\n"},
+        {"--help with standard output closed",
+         nothing,
+         "/bin/sh",
+         shell(">&-", {"--help"}),
+         "",
+         1,
+         "trox: standard output is closed",
+         {},
+         nothing},
+        {"--version into a full device",
+         nothing,
+         "/bin/sh",
+         shell(">/dev/full", {"--version"}),
+         "",
+         1,
+         "trox: cannot write standard output: No space left on device",
+         {},
+         nothing},
+        {"the first run with the settings folder linked to another folder",
+         [](const fs::path& d) {
+             fs::create_directories(d / "home/.config");
+             fs::create_directories(d / "etc");
+             fs::create_symlink(d / "etc", d / "home/.config/trox");
+             return true;
+         },
+         show,
+         {"--offline", "--max-frames", "3"},
+         installedHome("good", "\"$PWD/home\""),
+         0,
+         "trox: ",
+         {"etc", "home", "home/.config", "home/.config/trox"},
+         nothing,
+         "/home/.config/trox is a link to "},
+        {"a relative home",
+         nothing,
+         show,
+         {"--offline", "--max-frames", "3"},
+         installedHome("good", "rel"),
+         0,
+         "trox: no home folder to keep sound settings in ($XDG_CONFIG_HOME is unset and $HOME "
+         "is relative (rel)); playing with the default settings",
+         {},
+         nothing},
+        {"the user's settings a dangling link",
+         [](const fs::path& d) {
+             fs::create_directories(d / "home/.config/trox");
+             fs::create_symlink("nowhere", d / "home/.config/trox/trox.cfg");
+             return true;
+         },
+         show,
+         {"--offline", "--max-frames", "3"},
+         installedHome("good", "\"$PWD/home\""),
+         1,
+         "MIDAS Error: Unable to open file",
+         {"home", "home/.config", "home/.config/trox", "home/.config/trox/trox.cfg"},
+         nothing,
+         "/home/.config/trox/trox.cfg: file not found"},
+        {"a damaged installed data set",
+         nothing,
+         show,
+         {"--wav", "out.wav"},
+         installedHome("damaged", "\"$PWD\""),
+         100,
+         "trox: saved the default sound settings",
+         {".config", ".config/trox", ".config/trox/trox.cfg"},
+         nothing,
+         "trox: the data set in use is in " + (installed / "damaged/trox").string() + "\n"},
+        {"a video under a low limit of open files",
+         nothing,
+         show,
+         with(short30, {"--video", "v.mp4"}),
+         "ulimit -n 8; ",
+         1,
+         "trox: cannot make pipes for ffmpeg: Too many open files (the limit is 8 open files",
+         {},
+         nothing},
         {"setup with a link planted at its temporary name",
          plantLink("trox.cfg.part"),
          setup,
@@ -264,11 +505,15 @@ TEST(HostileOutputs, EachEndsAsItShouldAndLeavesWhatItShould) {
             EXPECT_EQ(run.Output, "");
         else
             EXPECT_EQ(run.Output.rfind(c.Says, 0), 0u) << run.Output;
+        if (!c.Mentions.empty()) {
+            EXPECT_NE(run.Output.find(c.Mentions), std::string::npos) << run.Output;
+        }
         EXPECT_EQ(Tree(dir), c.Left);
         EXPECT_TRUE(c.Check(dir));
         umount2((dir / "full").c_str(), MNT_DETACH);
         fs::remove_all(dir);
     }
+    fs::remove_all(installed);
 }
 
 // ffmpeg that takes nothing for the stall limit is stopped, with its children, and the export
@@ -292,4 +537,86 @@ TEST(HostileOutputs, AnFfmpegThatNeverReadsIsGivenUpOn) {
         << run.Errors;
     EXPECT_TRUE(Tree(dir).empty());
     EXPECT_TRUE(AllGone(tools.Pids));
+}
+
+// Memory that runs out anywhere (the music's tick queue, a module's loading, a page) ends the
+// run in one clear line with the run-time's code for it, or the run gets through: never an
+// abort, and never a good module called invalid. Each limit is set on the child alone.
+TEST(HostileOutputs, TightMemoryEndsInOneClearLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than these limits leave";
+#endif
+    const std::string data = DefaultShowData().string();
+    const fs::path dir = FreshFolder("hostile-memory");
+    const std::vector<std::vector<std::string>> runs = {
+        {"--list-scenes"},
+        {"--wav", (dir / "out.wav").string(), "--max-frames", "300"},
+        {"--frames", (dir / "frames").string(), "--max-frames", "5"},
+    };
+    int ranOut = 0, gotThrough = 0;
+    for (const std::vector<std::string>& arguments : runs) {
+        // From too little for the program to start, up by 2 MiB, until it gets through twice.
+        int through = 0;
+        for (int mib = 16; mib <= 96 && through < 2; mib += 2) {
+            SCOPED_TRACE(arguments[0] + " in " + std::to_string(mib) + " MiB");
+            std::vector<std::string> command = {"--as=" + std::to_string(mib << 20), TROX_SHOW_TOOL,
+                                                "--data", data};
+            command.insert(command.end(), arguments.begin(), arguments.end());
+            const ShowRun run = RunProgram("prlimit", command);
+            // Too little for the system to load the program at all.
+            if (run.ExitCode == 127) continue;
+            EXPECT_EQ(run.Output.find("terminate called"), std::string::npos) << run.Output;
+            EXPECT_EQ(run.Output.find("Invalid module"), std::string::npos) << run.Output;
+            if (run.ExitCode == 0) {
+                ++through;
+                continue;
+            }
+            ++ranOut;
+            EXPECT_EQ(run.ExitCode, 203) << run.Output;
+            // The program's own last line, or the run-time's two (its error and the reason).
+            const std::string own = "trox: out of memory; the show cannot go on\n";
+            // (said once, on the last line)
+            const bool ownLine =
+                run.Output.ends_with(own) &&
+                run.Output.find("out of memory") == run.Output.size() - own.size() + 6;
+            const bool runTimes = run.Output.find("Runtime error 203 at ") != std::string::npos &&
+                                  run.Output.find("out of memory") != std::string::npos;
+            EXPECT_TRUE(ownLine || runTimes) << run.Output;
+        }
+        gotThrough += through;
+    }
+    // The limits reach from too little to enough.
+    EXPECT_GT(ranOut, 0);
+    EXPECT_GT(gotThrough, 0);
+    fs::remove_all(dir);
+}
+
+// A WAV whose audio would take its 32-bit count past what it holds ends whole before: the
+// write that would pass it is refused with the reason, and the file counts what it holds.
+TEST(HostileOutputs, AWavEndsWholeBeforeItsCountWraps) {
+    static_assert(MaxWavDataBytes + 36 == 0xFFFFFFFFull);
+    const fs::path dir = FreshFolder("hostile-wav");
+    WavWriter wav;
+    std::string why;
+    ASSERT_TRUE(OpenWav(wav, dir / "a.wav", 44100, 2, why)) << why;
+    // A small limit stands in for the 4 GiB one: the same test, without the 4 GiB.
+    wav.MostDataBytes = 10000;
+    const std::vector<int16_t> samples(1000, 7);
+    int written = 0;
+    while (WriteWav(wav, samples, why))
+        ++written;
+    EXPECT_EQ(written, 5);
+    EXPECT_NE(why.find("the most a WAV file can count"), std::string::npos) << why;
+    ASSERT_TRUE(CloseWav(wav, true, why)) << why;
+    const std::vector<uint8_t> bytes = ReadFile(dir / "a.wav");
+    ASSERT_EQ(bytes.size(), 44u + 5 * 2000);
+    const auto word = [&](size_t at) {
+        return uint32_t{bytes[at]} | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+               uint32_t{bytes[at + 3]} << 24;
+    };
+    EXPECT_EQ(word(4), 36u + 5 * 2000);
+    EXPECT_EQ(word(40), 5u * 2000);
+    // The fresh name it was written under is gone.
+    EXPECT_EQ(Tree(dir), std::vector<std::string>{"a.wav"});
+    fs::remove_all(dir);
 }

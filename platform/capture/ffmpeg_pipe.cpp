@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,18 +36,32 @@ constexpr int AudioPipeBytes = 4096;
 constexpr size_t ErrorTail = 4096; // how much of ffmpeg's standard error is kept
 
 // A pipe whose ends are above the standard descriptors and fd 3 (so that moving one into place
-// in the child never meets itself), closed on exec.
+// in the child never meets itself), closed on exec. On failure errno says why: EMFILE also when
+// the open-file limit is too low for descriptors from 10 up (where the system says EINVAL).
 bool MakePipe(int& readEnd, int& writeEnd) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    int error = 0;
     for (int& fd : fds) {
         const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+        if (moved < 0 && error == 0) error = errno == EINVAL ? EMFILE : errno;
         close(fd);
         fd = moved;
     }
     readEnd = fds[0];
     writeEnd = fds[1];
+    errno = error;
     return readEnd >= 0 && writeEnd >= 0;
+}
+
+// Why the pipes could not be made, in words that say what to change.
+std::string PipeFailure(int error) {
+    std::string why = std::string("cannot make pipes for ffmpeg: ") + std::strerror(error);
+    rlimit limit{};
+    if (error == EMFILE && getrlimit(RLIMIT_NOFILE, &limit) == 0)
+        why += " (the limit is " + std::to_string(limit.rlim_cur) +
+               " open files; ulimit -n raises it, 64 is plenty)";
+    return why;
 }
 
 void CloseFd(int& fd) {
@@ -98,7 +113,7 @@ bool FfmpegPipe::Start(const std::string& program, const std::vector<std::string
     int videoRead = -1, audioRead = -1, errorsWrite = -1;
     if (!MakePipe(videoRead, Video) || !MakePipe(audioRead, Audio) ||
         !MakePipe(Errors, errorsWrite)) {
-        error = std::string("cannot make pipes for ffmpeg: ") + std::strerror(errno);
+        error = PipeFailure(errno);
         CloseFd(videoRead);
         CloseFd(audioRead);
         CloseFd(errorsWrite);

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/output_file.h"
 #include "platform/capture/png_file.h"
 #include "platform/capture/wav_writer.h"
 #include "platform/shared/frame_image.h"
@@ -22,7 +23,10 @@ class OfflineBackend final : public RenderingBackend {
         : RenderingBackend(options.Progress, options.EstimatedFrames, options.MaxFrames),
           Options(options) {}
     ~OfflineBackend() override {
-        if (Wav.File != nullptr) CloseWav(Wav);
+        // A run that ended before its first frame leaves whatever was under the WAV's name as
+        // it was; one that ended later keeps what it wrote.
+        std::string why;
+        if (Wav.File != nullptr) CloseWav(Wav, Started, why);
         Progress.End();
     }
 
@@ -35,28 +39,40 @@ class OfflineBackend final : public RenderingBackend {
                 error = "cannot make " + Options.FramesDir.string() + ": " + ec.message();
                 return false;
             }
-            const auto probe = Options.FramesDir / ".trox-probe";
-            std::FILE* file = std::fopen(probe.c_str(), "wb");
-            if (file == nullptr) {
+            // The probe is made exclusively under a fresh name: a link planted in the folder
+            // is never written through.
+            std::filesystem::path probe;
+            const int fd = CreateFreshFile(Options.FramesDir / ".trox-probe", probe);
+            if (fd < 0) {
                 error = "cannot write frames into " + Options.FramesDir.string() + ": " +
                         std::strerror(errno);
                 return false;
             }
-            std::fclose(file);
+            close(fd);
             std::filesystem::remove(probe, ec);
         }
-        if (!Options.WavPath.empty() && !OpenWav(Wav, Options.WavPath, OfflineRate, 2)) {
-            error = "cannot write " + Options.WavPath.string() + ": " + std::strerror(errno);
-            if (Wav.File != nullptr) CloseWav(Wav);
+        std::string why;
+        if (!Options.WavPath.empty() && !OpenWav(Wav, Options.WavPath, OfflineRate, 2, why)) {
+            error = "cannot write " + Options.WavPath.string() + ": " + why;
             return false;
         }
         return true;
+    }
+
+    // The WAV is complete: its header is written and it takes its name.
+    bool CompleteOutputs() override {
+        std::string why;
+        if (Wav.File == nullptr || CloseWav(Wav, true, why)) return true;
+        Progress.End();
+        std::fprintf(stderr, "trox: cannot write %s: %s\n", Options.WavPath.c_str(), why.c_str());
+        return false;
     }
 
     bool AudioHeard() override { return !Options.WavPath.empty(); }
 
     void EndFrame(const DisplayFrame& frame) override {
         CheckInterruptSignals();
+        Started = true;
         WriteFrame(frame);
         WriteAudio(Audio.Advance());
         FrameRendered(frame);
@@ -86,8 +102,9 @@ class OfflineBackend final : public RenderingBackend {
     }
 
     void WriteAudio(std::span<const int16_t> samples) {
-        if (Wav.File != nullptr && !WriteWav(Wav, samples))
-            Fail("cannot write " + Options.WavPath.string() + ": " + std::strerror(errno));
+        std::string why;
+        if (Wav.File != nullptr && !WriteWav(Wav, samples, why))
+            Fail("cannot write " + Options.WavPath.string() + ": " + why);
     }
 
     // Ends the show over an output that cannot be written: the line says why, the WAV is
@@ -95,13 +112,15 @@ class OfflineBackend final : public RenderingBackend {
     [[noreturn]] void Fail(const std::string& message) {
         Progress.End();
         std::fprintf(stderr, "trox: %s\n", message.c_str());
-        if (Wav.File != nullptr) CloseWav(Wav);
+        std::string why;
+        if (Wav.File != nullptr) CloseWav(Wav, true, why);
         throw ShowInterrupted{1};
     }
 
     OfflineOptions Options;
     WavWriter Wav;
     bool FirstShown = false;
+    bool Started = false; // a frame has been rendered
 };
 } // namespace
 

@@ -2,11 +2,14 @@
 #include "platform/capture/png_file.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+
+#include "base/output_file.h"
 
 namespace {
 // libpng's own handler prints to standard error; the caller reports the failure instead.
@@ -51,16 +54,22 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& image, std::str
         if (why != nullptr) *why = "the picture has no pixels";
         return false;
     }
-    // Written beside its name and renamed when complete, so that a failure (a full disk, an
-    // interrupted run) never leaves a half-written picture under the name.
-    std::filesystem::path partial = path;
-    partial += ".part";
-    errno = 0;
-    FILE* file = std::fopen(partial.c_str(), "wb");
+    // Written under a fresh name beside its own (made exclusively: a link planted there is
+    // never written through) and renamed when complete, so that a failure (a full disk, an
+    // interrupted run) never leaves a half-written picture under the name, and a link under
+    // the name itself is replaced rather than followed.
+    std::filesystem::path partial;
+    const int fd = CreateFreshFile(path, partial);
+    FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (file == nullptr) {
         if (why != nullptr) *why = std::strerror(errno);
+        if (fd >= 0) {
+            close(fd);
+            unlink(partial.c_str());
+        }
         return false;
     }
+    errno = 0;
     bool ok = Encode(file, image) && std::fflush(file) == 0;
     const int writeError = errno;
     ok = std::fclose(file) == 0 && ok;

@@ -29,12 +29,15 @@ constexpr int OverlayRowsPerPixel = 360;
 
 // Sends standard error to /dev/null while it lives.
 struct QuietStandardError {
-    int Saved = dup(STDERR_FILENO);
+    int Saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     QuietStandardError() {
-        const int null = open("/dev/null", O_WRONLY);
+        // Standard error that was not open is left alone: the descriptor may be the display
+        // connection's by now.
+        if (Saved < 0) return;
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (null >= 0) {
             dup2(null, STDERR_FILENO);
-            close(null);
+            if (null != STDERR_FILENO) close(null);
         }
     }
     ~QuietStandardError() { Restore(); }
@@ -124,8 +127,8 @@ class SdlBackend final : public PlatformBackend {
         PumpEvents();
         Showing = nullptr;
         ++FramesEnded;
-        if (Options.MaxFrames != 0 && frame.Number + 1 >= Options.MaxFrames)
-            throw ShowInterrupted{0};
+        // Counted from the first frame shown, through every round of a loop and every jump.
+        if (Options.MaxFrames != 0 && FramesEnded >= Options.MaxFrames) throw ShowInterrupted{0};
     }
 
     void Delay(int milliseconds) override {

@@ -12,7 +12,9 @@
 
 class RenderingBackend : public PlatformBackend {
   public:
-    // MaxFrames: end the show after this many frames (0 never); the rest as ProgressBar.
+    // MaxFrames: end the run after this many frames rendered (0 never), counted from the first
+    // one rendered (after a seek, its scene's first) through every round of a loop; the rest
+    // as ProgressBar.
     RenderingBackend(bool progress, uint64_t estimatedFrames, uint64_t maxFrames)
         : Progress(progress, estimatedFrames), MaxFrames(maxFrames) {}
 
@@ -37,7 +39,8 @@ class RenderingBackend : public PlatformBackend {
     void FrameRendered(const DisplayFrame& frame) {
         RunFrameCallback();
         Progress.Update(frame.Number);
-        if (MaxFrames != 0 && frame.Number + 1 >= MaxFrames) throw ShowInterrupted{0};
+        ++Rendered;
+        if (MaxFrames != 0 && Rendered >= MaxFrames) throw ShowInterrupted{0};
     }
 
     ExactAudio Audio;
@@ -45,4 +48,5 @@ class RenderingBackend : public PlatformBackend {
 
   private:
     uint64_t MaxFrames;
+    uint64_t Rendered = 0; // frames rendered so far
 };
