@@ -13,15 +13,23 @@
 namespace fs = std::filesystem;
 
 namespace {
-// A stream rather than a file: a pipe, a device, a socket, or a name the system makes for one
-// (/dev/stdout, /proc/self/fd/1), which a rename could not replace and should not.
+// A stream rather than a file: a pipe, a device, a socket, or a link to one, or a name the
+// system makes for a descriptor (/dev/stdout, /dev/fd/1, /proc/self/fd/1), which a rename could
+// not replace and should not.
 bool IsStreamPath(const fs::path& path) {
-    const std::string_view text = path.native();
-    if (text.starts_with("/dev/") || text.starts_with("/proc/")) return true;
+    const auto isStream = [](mode_t mode) {
+        return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISSOCK(mode) || S_ISBLK(mode);
+    };
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0) return false;
-    return S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) || S_ISSOCK(info.st_mode) ||
-           S_ISBLK(info.st_mode);
+    if (isStream(info.st_mode)) return true;
+    if (!S_ISLNK(info.st_mode) || stat(path.c_str(), &info) != 0) return false;
+    if (isStream(info.st_mode)) return true;
+    // A descriptor's name leads to the file the descriptor is open on (standard output sent to
+    // a file by the shell): the user asked for that file.
+    const std::string_view text = path.native();
+    return text.starts_with("/dev/std") || text.starts_with("/dev/fd/") ||
+           (text.starts_with("/proc/") && text.find("/fd/") != std::string_view::npos);
 }
 } // namespace
 

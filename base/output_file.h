@@ -17,11 +17,11 @@ struct OutputFile {
 // -1 with errno set.
 int CreateFreshFile(const std::filesystem::path& path, std::filesystem::path& made);
 
-// Opens Path to be written from its start. A path that is a pipe, a device or a socket, or a
-// name under /dev or /proc (such as /dev/stdout), is opened as it is, since a stream goes there
-// rather than a file; anything else is written under a fresh name and only CommitOutput puts it
-// in place (a link under Path is replaced, never followed). False with Why set when it cannot
-// be made.
+// Opens Path to be written from its start. A path that is (or links to) a pipe, a device or a
+// socket, or a descriptor's name (/dev/stdout, /dev/fd/N, /proc/self/fd/N), is opened as it is,
+// since a stream goes there rather than a file; anything else is written under a fresh name and
+// only CommitOutput puts it in place (a link under Path is replaced, never followed). False with
+// Why set when it cannot be made.
 bool OpenOutput(const std::filesystem::path& path, OutputFile& file, std::string& why);
 
 // Closes File (unless its descriptor was closed already and set to -1) and puts what it holds

@@ -1,7 +1,6 @@
 // The DAC and the palette operations.
 #include "graphics/palette.h"
 
-
 void SetColor(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
     Dac[index] = Rgb6{static_cast<uint8_t>(r & 63), static_cast<uint8_t>(g & 63),
                       static_cast<uint8_t>(b & 63)};

@@ -10,11 +10,11 @@ constexpr int64_t ShowSeekingEvery = 50'000'000;
 
 class SeekingBackend final : public PlatformBackend {
   public:
-    SeekingBackend(std::unique_ptr<PlatformBackend> real, bool seeking)
-        : Real(std::move(real)), Seeking(seeking) {}
+    SeekingBackend(std::unique_ptr<PlatformBackend> real, bool seeking, uint64_t showFrom)
+        : Real(std::move(real)), Seeking(seeking), ShowFrom(showFrom) {}
 
     void FinishSeek() override {
-        if (!Seeking) return;
+        if (!Seeking || ShowFrom > 0) return;
         Seeking = false;
         Caption.clear();
         Real->DisplayModeChanged(ModeWidth, ModeHeight);
@@ -50,6 +50,12 @@ class SeekingBackend final : public PlatformBackend {
         CheckInterruptSignals();
         Audio.Advance();
         RunFrameCallback();
+        // A seek to a moment ends with the frame before it, inside its scene.
+        if (ShowFrom > 0 && frame.Number + 1 >= ShowFrom) {
+            ShowFrom = 0;
+            FinishSeek();
+            return;
+        }
         if (!Caption.empty()) {
             const int64_t now = SteadyTime().Now();
             if (now - LastShown >= ShowSeekingEvery) {
@@ -86,6 +92,7 @@ class SeekingBackend final : public PlatformBackend {
   private:
     std::unique_ptr<PlatformBackend> Real;
     bool Seeking = true;
+    uint64_t ShowFrom = 0;             // the first frame shown, for a seek to a moment
     std::string Caption;               // what the window shows while seeking ("" shows nothing)
     int64_t LastShown = 0;             // when the window was last told
     int ModeWidth = 0, ModeHeight = 0; // the last mode set, for the hand-over
@@ -97,8 +104,8 @@ class SeekingBackend final : public PlatformBackend {
 } // namespace
 
 std::unique_ptr<PlatformBackend> MakeSeekingBackend(std::unique_ptr<PlatformBackend> real,
-                                                    bool seeking) {
-    return std::make_unique<SeekingBackend>(std::move(real), seeking);
+                                                    bool seeking, uint64_t showFrom) {
+    return std::make_unique<SeekingBackend>(std::move(real), seeking, showFrom);
 }
 
 void FinishSeek() {

@@ -7,6 +7,7 @@
 
 #include "assets/data_lookup.h"
 #include "base/option_table.h"
+#include "platform/platform.h"
 #include "show/programme.h"
 
 namespace {
@@ -27,6 +28,22 @@ bool ParseCountList(const std::string& text, std::vector<uint64_t>& values) {
         if (comma == std::string::npos) return true;
         start = comma + 1;
     }
+}
+
+// A moment of the show, M:SS.FF (FF frames at 70 a second), as a show frame.
+bool ParseMoment(const std::string& text, uint64_t& frame) {
+    const size_t colon = text.find(':');
+    const size_t dot = text.find('.');
+    uint64_t minutes = 0, seconds = 0, frames = 0;
+    if (colon == std::string::npos || dot == std::string::npos || dot != colon + 3 ||
+        text.size() != dot + 3 || colon == 0 || colon > 3 ||
+        !ParseCount(text.substr(0, colon).c_str(), minutes) ||
+        !ParseCount(text.substr(colon + 1, 2).c_str(), seconds) ||
+        !ParseCount(text.substr(dot + 1).c_str(), frames) || seconds > 59 ||
+        frames >= static_cast<uint64_t>(DisplayRate))
+        return false;
+    frame = (minutes * 60 + seconds) * static_cast<uint64_t>(DisplayRate) + frames;
+    return true;
 }
 
 // A video size WxH: even sides (the video codecs halve the colour planes) from 64x48 up.
@@ -120,6 +137,15 @@ const OptionRow<TroxOptions> OptionTable[] = {
      [](TroxOptions& o, const char* value, std::string& error) {
          o.StartScene = value;
          return CheckSceneId(value, error);
+     }},
+    {{"at", 0, "M:SS.FF", false,
+      "start the show at this moment (FF: frames at 70 Hz, as\n"
+      "--list-scenes writes): the show runs unseen and exact up to\n"
+      "it (from the start of --scene ID, the scene it falls in)"},
+     [](TroxOptions& o, const char* value, std::string& error) {
+         if (ParseMoment(value, o.AtFrame)) return true;
+         error = std::string("--at takes a moment M:SS.FF (FF from 00 to 69): ") + value;
+         return false;
      }},
     {{"until", 0, "ID", false, "end the show after scene ID", ProgrammeList},
      [](TroxOptions& o, const char* value, std::string& error) {
@@ -259,6 +285,11 @@ bool CheckCombinations(const TroxOptions& options, std::string& error) {
     if (options.AudioDelayGiven && (options.RunOffline || options.RunVideo)) {
         error = "--audio-delay moves the window's picture against its sound; it has no window "
                 "offline";
+        return false;
+    }
+    if (options.AtFrame > 0 && options.RunVideo) {
+        error = "--at starts a window or an offline run at a moment; a video starts at a scene "
+                "(--scene)";
         return false;
     }
     if (options.TimelineFrames && options.TimelinePath.empty()) {

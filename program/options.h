@@ -26,6 +26,7 @@ struct TroxOptions {
     std::vector<uint64_t> EscAt; // --esc-at: show frames at which Esc is pressed
     std::string StartScene;      // --scene: the first scene shown
     std::string UntilScene;      // --until: the last scene run
+    uint64_t AtFrame = 0;        // --at: the first show frame shown (0: from the start)
     bool Loop = false;           // --loop: the show again from its start when it ends
     bool ListScenes = false;     // --list-scenes: print the scenes and their times, and exit
     bool AudioDelayGiven = false;

@@ -208,162 +208,134 @@ void TellDataFolder() {
               << std::filesystem::absolute(DataDirectory, ec).string() << "\n";
 }
 
-int RunTroxParsed(int argc, char** argv);
-int RunTroxChecked(TroxOptions options);
-} // namespace
+// A run that ends before the show plays: its exit code, and the line for standard error that
+// says why ("" when what there was to say has been said).
+struct EndBeforeShow {
+    int Code = 1;
+    std::string Message;
+};
 
-int RunTrox(int argc, char** argv) {
-    try {
-        return RunTroxParsed(argc, argv);
-    } catch (const std::bad_alloc&) {
-        return EndOverMemory();
-    }
-}
+// The steps of a run, in the order RunTroxWith takes them. Each does its part or throws:
+// EndBeforeShow for the program's own refusals, and the show's, the sound system's and the
+// timeline's failures as they come; ExitCodeOfFailure turns each into its exit code.
 
-int RunTroxWith(TroxOptions options) {
-    try {
-        return RunTroxChecked(std::move(options));
-    } catch (const std::bad_alloc&) {
-        return EndOverMemory();
-    }
-}
-
-namespace {
-// RunTrox, but for memory running out.
-int RunTroxParsed(int argc, char** argv) {
-    TroxOptions options;
+// The scenes named by --scene and --until are the programme's, in order.
+void CheckPlan(const ScorePlan& plan) {
     std::string error;
-    if (!ParseOptions(argc, argv, options, error)) {
-        std::cerr << "trox: " << error << "\n" << UsageText();
-        return 64;
-    }
-    if (options.Help || options.Version || options.Completion) {
-        HoldStandardOutput();
-        if (options.Help)
-            std::cout << UsageText();
-        else if (options.Version)
-            std::cout << "trox " << TROX_VERSION << "\n";
-        else
-            std::cout << CompletionScript();
-        return EndWritten();
-    }
-    for (const std::string& word : options.IgnoredWords) {
-        if (word.size() >= 2 && (word[0] == '/' || word[0] == '-'))
-            std::cerr << "trox: \"" << word << "\" is not /B (exactly, in capitals): Esc will "
-                      << "not reach the show\n";
-        else
-            std::cerr << "trox: \"" << word << "\" is neither /B nor an option, and is ignored\n";
-    }
-    return RunTroxWith(options);
+    if (!CheckScorePlan(plan, error)) throw EndBeforeShow{64, error};
 }
 
-// RunTroxWith, but for memory running out.
-int RunTroxChecked(TroxOptions options) {
-    std::string error;
-    const ScorePlan plan{options.StartScene, options.UntilScene};
-    if (!CheckScorePlan(plan, error)) {
-        std::cerr << "trox: " << error << "\n";
-        return 64;
-    }
-
-    ResetShow();
-    AllowEscape = options.FirstParameter == "/B";
+// Finds the data set and the settings. Without a trox.cfg that opens, the show ends here as it
+// always did: "YOU MUST RUN SETUP FIRST.", exit code 0 (1 for a run asked to write something,
+// which has failed at that and says so); with no data set found anywhere either, it says that,
+// with the places looked in, and exit code 1.
+void FindDataAndSettings(const TroxOptions& options) {
     const DataLookup where = LookUpData(LookupInputsOfThisProcess(options.DataDir), HoldsDataSet);
     DataDirectory = where.DataDir;
     DataFrom = where.Place;
     SettingsFile.clear();
     std::error_code ec;
     if (where.Place == DataPlace::Named && !std::filesystem::is_directory(DataDirectory, ec)) {
-        std::cerr << "trox: --data " << options.DataDir
-                  << (std::filesystem::exists(DataDirectory, ec) ? ": not a directory\n"
-                                                                 : ": no such directory\n");
-        return 1;
+        throw EndBeforeShow{1, "--data " + options.DataDir +
+                                   (std::filesystem::exists(DataDirectory, ec)
+                                        ? ": not a directory"
+                                        : ": no such directory")};
     }
     if (where.Place == DataPlace::Installed) {
         SettingsFile = PrepareUserSettings(where, std::cerr);
-    } else if (where.Place == DataPlace::Current && !ConfigFileOpens() &&
-               !HoldsDataSet(DataDirectory)) {
+        return;
+    }
+    if (ConfigFileOpens()) return;
+    if (where.Place == DataPlace::Current && !HoldsDataSet(DataDirectory)) {
         // Neither a data set nor its settings anywhere: the show's refusal would send the user
         // to a setup that cannot help.
         TellNoDataSet(options.DataDir);
-        return 1;
-    } else if (!ConfigFileOpens()) {
-        std::cout << "YOU MUST RUN SETUP FIRST." << std::endl;
-        // The show ends here as it always did, with exit code 0; but a run asked to write
-        // something has failed at that, and says so.
-        const std::string outputs = AskedOutputs(options);
-        if (!outputs.empty())
-            std::cerr << "trox: the show did not run: nothing was written to " << outputs << "\n";
-        std::cerr << SetupHint() << std::endl;
-        return outputs.empty() ? 0 : 1;
+        throw EndBeforeShow{1, ""};
     }
-    // Past a file size limit a write fails (and says so) rather than ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
-    // A damaged file shows now rather than minutes into a recording; the live show loads each
-    // when its scene comes, as it always did.
-    if (RecordsWholeShow(options)) {
-        try {
-            CheckShowData();
-        } catch (const RunError& failure) {
-            return EndOver(failure);
-        } catch (const SoundError& failure) {
-            return EndOver(failure);
-        }
-    }
+    std::cout << "YOU MUST RUN SETUP FIRST." << std::endl;
+    const std::string outputs = AskedOutputs(options);
+    if (!outputs.empty())
+        std::cerr << "trox: the show did not run: nothing was written to " << outputs << "\n";
+    std::cerr << SetupHint() << std::endl;
+    throw EndBeforeShow{outputs.empty() ? 0 : 1, ""};
+}
 
-    try {
-        if (options.ListScenes) {
-            HoldStandardOutput();
-            ListScenes(std::cout);
-            return EndWritten();
-        }
-        // A render's progress line tells the time left from where its stretch ends.
-        const bool progress =
-            isatty(fileno(stderr)) != 0 && (options.RunVideo || options.RunOffline);
-        if (progress) {
-            const uint64_t end = ExpectedEndFrame(plan.UntilScene, options.Offline.MaxFrames);
-            options.Video.EstimatedFrames = end;
-            options.Offline.EstimatedFrames = end;
-        }
-    } catch (const RunError& failure) {
-        return EndOver(failure);
-    } catch (const SoundError& failure) {
-        return EndOver(failure);
-    }
+// A damaged file shows now rather than minutes into a recording of the whole show; the live
+// show loads each when its scene comes, as it always did.
+void CheckDataOfRecording(const TroxOptions& options) {
+    if (RecordsWholeShow(options)) CheckShowData();
+}
 
+// --list-scenes: the list on standard output, and whether all of it arrived.
+int ListTheScenes() {
+    HoldStandardOutput();
+    ListScenes(std::cout);
+    return EndWritten();
+}
+
+// A render's progress line tells the time left from where its stretch ends.
+void EstimateRenderEnd(TroxOptions& options, const ScorePlan& plan) {
+    if (isatty(fileno(stderr)) == 0 || !(options.RunVideo || options.RunOffline)) return;
+    // --max-frames counts from the first frame shown: after --scene, its scene's first.
+    uint64_t maxFrames = options.Offline.MaxFrames;
+    if (maxFrames != 0 && !plan.StartScene.empty()) {
+        const std::vector<SceneSpan> spans = ScenesOfRun(plan.StartScene);
+        if (!spans.empty()) maxFrames += spans.back().Begin;
+    }
+    const uint64_t end = ExpectedEndFrame(plan.UntilScene, maxFrames);
+    options.Video.EstimatedFrames = end;
+    options.Offline.EstimatedFrames = end;
+}
+
+// Makes the backend the options ask for and opens the timeline, then installs the backend (a
+// seek runs the show unseen up to its first scene, then hands over; in the window the chapter
+// keys seek too) with the plan, the scripted Esc keys and the chapter keys.
+void InstallOutputs(TroxOptions& options, const ScorePlan& plan) {
+    std::string error;
     std::unique_ptr<PlatformBackend> backend = MakeChosenBackend(options, error);
-    if (!backend) {
-        std::cerr << "trox: " << error << "\n";
-        return 1;
-    }
+    if (!backend) throw EndBeforeShow{1, error};
     if (!options.TimelinePath.empty() &&
-        !OpenTimeline(options.TimelinePath, options.TimelineFrames, error)) {
-        std::cerr << "trox: " << error << "\n";
-        return 1;
-    }
-    // A seek runs the show unseen up to its first scene, then hands over; in the window the
-    // chapter keys seek too.
+        !OpenTimeline(options.TimelinePath, options.TimelineFrames, error))
+        throw EndBeforeShow{1, error};
     const bool window = !options.RunVideo && !options.RunOffline;
-    if (!plan.StartScene.empty() || window)
-        backend = MakeSeekingBackend(std::move(backend), !plan.StartScene.empty());
+    const bool seeks = !plan.StartScene.empty() || options.AtFrame > 0;
+    if (seeks || window) backend = MakeSeekingBackend(std::move(backend), seeks, options.AtFrame);
     InstallPlatform(std::move(backend));
+    // A window shows the scene sought while the show runs unseen up to it.
+    if (!plan.StartScene.empty() && window)
+        Platform().BeginSeek(SeekCaption(ProgrammeIndex(plan.StartScene)));
     SetScorePlan(plan);
     ScriptEscKeys(options.EscAt);
     if (window) SetChapterCallback(OnChapterKeys);
+}
 
+// Plays the show, and again for --loop; the exit code of a show that ended as it should.
+int PlayRounds(const TroxOptions& options, const ScorePlan& plan) {
+    while (true) {
+        // --until ends the show after its scene as after its last part.
+        const bool stoppedEarly = PlayShow(plan);
+        // What the show was written into is complete now (a video gets its name).
+        if (const int code = CompleteRun(); code != 0) return code;
+        if (stoppedEarly && !options.Loop) ReleaseAll();
+        if (stoppedEarly && options.Loop) DoneGraphics();
+        ShowExitText(std::cout);
+        if (!options.Loop) break;
+        // --loop: the show again, from its start or the --scene it started at.
+        StartAgain(plan, "");
+    }
+    ReleaseAll();
+    return 0;
+}
+
+// The one place where a failure becomes an exit code, for the exception being handled:
+// everything released first, so that the window is gone before a line is printed.
+int ExitCodeOfFailure() {
     try {
-        while (true) {
-            // --until ends the show after its scene as after its last part.
-            const bool stoppedEarly = PlayShow(plan);
-            // What the show was written into is complete now (a video gets its name).
-            if (const int code = CompleteRun(); code != 0) return code;
-            if (stoppedEarly && !options.Loop) ReleaseAll();
-            if (stoppedEarly && options.Loop) DoneGraphics();
-            ShowExitText(std::cout);
-            if (!options.Loop) break;
-            // --loop: the show again, from its start or the --scene it started at.
-            StartAgain(plan, "");
-        }
+        throw;
+    } catch (const EndBeforeShow& end) {
+        ReleaseAll();
+        if (!end.Message.empty()) std::cerr << "trox: " << end.Message << "\n";
+        return end.Code;
     } catch (const RunError& failure) {
         return EndOver(failure);
     } catch (const SoundError& failure) {
@@ -381,8 +353,59 @@ int RunTroxChecked(TroxOptions options) {
         const int code = CompleteRun();
         ReleaseAll();
         return code;
+    } catch (const std::bad_alloc&) {
+        return EndOverMemory();
     }
-    ReleaseAll();
-    return 0;
 }
 } // namespace
+
+int RunTrox(int argc, char** argv) {
+    TroxOptions options;
+    try {
+        std::string error;
+        if (!ParseOptions(argc, argv, options, error)) {
+            std::cerr << "trox: " << error << "\n" << UsageText();
+            return 64;
+        }
+        if (options.Help || options.Version || options.Completion) {
+            HoldStandardOutput();
+            if (options.Help)
+                std::cout << UsageText();
+            else if (options.Version)
+                std::cout << "trox " << TROX_VERSION << "\n";
+            else
+                std::cout << CompletionScript();
+            return EndWritten();
+        }
+        for (const std::string& word : options.IgnoredWords) {
+            if (word.size() >= 2 && (word[0] == '/' || word[0] == '-'))
+                std::cerr << "trox: \"" << word << "\" is not /B (exactly, in capitals): Esc "
+                          << "will not reach the show\n";
+            else
+                std::cerr << "trox: \"" << word << "\" is neither /B nor an option, and is "
+                          << "ignored\n";
+        }
+    } catch (const std::bad_alloc&) {
+        return EndOverMemory();
+    }
+    return RunTroxWith(std::move(options));
+}
+
+int RunTroxWith(TroxOptions options) {
+    try {
+        const ScorePlan plan{options.StartScene, options.UntilScene};
+        CheckPlan(plan);
+        ResetShow();
+        AllowEscape = options.FirstParameter == "/B";
+        FindDataAndSettings(options);
+        // Past a file size limit a write fails (and says so) rather than ending the program.
+        std::signal(SIGXFSZ, SIG_IGN);
+        CheckDataOfRecording(options);
+        if (options.ListScenes) return ListTheScenes();
+        EstimateRenderEnd(options, plan);
+        InstallOutputs(options, plan);
+        return PlayRounds(options, plan);
+    } catch (...) {
+        return ExitCodeOfFailure();
+    }
+}

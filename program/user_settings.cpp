@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -39,18 +40,24 @@ bool WriteNewFile(const fs::path& path, const std::array<uint8_t, SoundConfigByt
         ok = false;
         error = errno;
     }
+    bool placed = false; // the fresh name is gone: renamed into place
     if (ok && ::link(fresh.c_str(), path.c_str()) != 0) {
-        ok = false;
         error = errno;
+        ok = false;
+        // A file system without hard links: a rename that never replaces does the same.
+        if (error == EPERM || error == EOPNOTSUPP) {
+            ok = placed =
+                ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
+            if (!ok) error = errno;
+        }
     }
-    ::unlink(fresh.c_str());
+    if (!placed) ::unlink(fresh.c_str());
     if (!ok) why = std::strerror(error);
     return ok;
 }
 
-// The settings folder Dir, or a folder on the way to it that this run would make, is a
-// symbolic link: settings are not saved through it (as root, ~/.config/trox linked to /etc
-// would put a trox.cfg into /etc). Its target comes back in Target.
+// The settings folder Dir is a symbolic link: settings are not saved through it (as root,
+// ~/.config/trox linked to /etc would put a trox.cfg into /etc). Its target comes back in Target.
 bool FolderIsLink(const fs::path& dir, fs::path& target) {
     std::error_code ec;
     if (!fs::is_symlink(fs::symlink_status(dir, ec))) return false;

@@ -3,7 +3,7 @@
 # the show takes; "video" adds ffmpeg, which recording a video takes; "package" what building
 # the Debian package takes, "package-check" also what checking it takes; "web" what building the
 # show for the browser takes (emscripten, and dpkg-dev to unpack libxmp's source package),
-# "webtest" also Chromium and Node.js for the page's tests; no argument (or "all") adds what the
+# "webtest" also Chromium, Firefox ESR and Node.js for the page's tests; no argument (or "all") adds what the
 # tests, benchmarks, fuzzing and the package's checks take as well (the tests decode videos and
 # validate the desktop entry, metainfo and manual pages).
 set -euo pipefail
@@ -15,7 +15,7 @@ video=(ffmpeg)
 package=(dpkg-dev file)
 package_checks=(lintian appstream desktop-file-utils man-db)
 web=(emscripten dpkg-dev python3)
-webtest=(chromium)
+webtest=(chromium firefox-esr)
 tests=(
   clang-format clang-tidy ccache
   libgtest-dev libgmock-dev libbenchmark-dev libopenmpt-dev

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Tests the show's page in a real browser: builds the site (scripts/web.sh --build-only),
-# installs Debian's Chromium and the locked playwright-core, makes the native offline reference
+# Tests the show's page in real browsers: builds the site (scripts/web.sh --build-only),
+# installs Debian's Chromium and Firefox ESR and the locked puppeteer-core (CDP for Chromium,
+# WebDriver BiDi for Firefox), makes the native offline reference
 # (every 50th frame at native size, the WAV file and the timeline of a whole run) and runs
-# tests/web/page_test.js, which ends with a line "N passed, N failed". --native DIR takes the
-# native programs from the CMake build in DIR (default build).
+# tests/web/page_test.js in both engines (TROX_ENGINES=chromium or firefox picks one), which
+# ends with a line "N passed, N failed". --native DIR takes the native programs from the CMake
+# build in DIR (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=build

@@ -43,7 +43,32 @@ cmake --build build-web -j2 --target trox_site
 site=build-web/site
 rm -rf "$site/data"
 "$native/content/trox-content" "$site/data" >/dev/null
-(cd "$site/data" && ls | grep -v '^index\.txt$' >index.txt)
+# The page fetches the files data/index.txt lists and checks each by its size and FNV-1a sum,
+# so a file missing or damaged on the host is told before the show is offered; scenes.txt
+# gives the page the scenes' ids, titles and times (its address checks, the chapter marks).
+python3 - "$site/data" <<'PY'
+import os, sys
+folder = sys.argv[1]
+lines = []
+for name in sorted(os.listdir(folder)):
+    if name == "index.txt":
+        continue
+    data = open(os.path.join(folder, name), "rb").read()
+    digest = 0x811C9DC5
+    for byte in data:
+        digest = ((digest ^ byte) * 16777619) & 0xFFFFFFFF
+    lines.append(f"{name} {len(data)} {digest:08x}\n")
+open(os.path.join(folder, "index.txt"), "w").write("".join(lines))
+PY
+"$native/trox" --data "$site/data" --list-scenes 2>/dev/null >"$site/scenes.txt"
+# The icons (the program's own, drawn by the content generator) and the preview a shared link
+# shows: a frame of the show (two objects over the water), rendered here.
+for size in 32 180 192 512; do "$native/content/trox-content" --icon "$size" "$site/icon-$size.png"; done
+preview=$(mktemp -d)
+"$native/trox" --data "$site/data" --offline --frames "$preview" --range 24500-24500 \
+  --max-frames 24501 >/dev/null 2>&1
+mv "$preview/frame_024500.png" "$site/preview.png"
+rm -rf "$preview"
 echo "web: the site is in $site ($(du -sh "$site" | cut -f1))"
 
 if [ "$serve" = 1 ]; then

@@ -81,7 +81,8 @@ void BeginScene(const char* id, const char* title) {
     }
     // A seek runs the scenes whose pictures cannot reach the one sought without drawing them,
     // a run that is never seen all of them.
-    SkipPageDrawing = Place.Unseen || (Place.Seeking && !PicturesReach(RunningIndex(), Place.StartIndex));
+    SkipPageDrawing =
+        Place.Unseen || (Place.Seeking && !PicturesReach(RunningIndex(), Place.StartIndex));
     if (Spans != nullptr) Spans->push_back({id, title, FramesShown, FramesShown});
     WriteTimeline("begin", id);
     PublishStatus();

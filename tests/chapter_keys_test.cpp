@@ -165,10 +165,10 @@ TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
     for (const std::string& id : {first, second, third}) {
         const auto dir = FreshFolder("chapters-" + id);
         const uint64_t begin = scenes.at(id).Begin;
-        const ShowRun offline = RunTroxProgram({"--data", data.string(), "--scene", id, "--until", third,
-                                         "--frames", dir.string(), "--raw", "--range",
-                                         std::to_string(begin) + "-" + std::to_string(begin + 200),
-                                         "--wav", (dir / "sound.wav").string()});
+        const ShowRun offline = RunTroxProgram(
+            {"--data", data.string(), "--scene", id, "--until", third, "--frames", dir.string(),
+             "--raw", "--range", std::to_string(begin) + "-" + std::to_string(begin + 200), "--wav",
+             (dir / "sound.wav").string()});
         ASSERT_EQ(offline.ExitCode, 0) << offline.Output;
         reference[id] = dir;
     }

@@ -119,7 +119,8 @@ TEST(HardInputs, FilesThatPlayDamagedSaySoInOneLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
         const auto dir = DamagedData("plays-damaged", c.File, c.Make);
-        const ShowRun run = RunTroxProgram({"--data", dir.string(), "--offline", "--until", c.Until});
+        const ShowRun run =
+            RunTroxProgram({"--data", dir.string(), "--offline", "--until", c.Until});
         EXPECT_EQ(run.ExitCode, 0) << run.Output;
         EXPECT_EQ(run.Output.rfind(c.Line, 0), 0u) << run.Output;
         EXPECT_EQ(run.Output.find(c.Line, 1), std::string::npos) << "said twice: " << run.Output;
@@ -240,7 +241,7 @@ TEST(HardInputs, EarlyEndsReleaseEverything) {
         ASSERT_NE(scene, nullptr);
         const uint64_t frames = (scene->Begin.Frame + scene->End.Frame) / 2;
         const ShowRun run = RunTroxProgram({"--data", DefaultShowData().string(), "--offline",
-                                     "--max-frames", std::to_string(frames)});
+                                            "--max-frames", std::to_string(frames)});
         EXPECT_EQ(run.ExitCode, 0) << run.Output;
         EXPECT_EQ(run.Output.find("withdrawl"), std::string::npos) << run.Output;
     }

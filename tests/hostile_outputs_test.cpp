@@ -360,6 +360,24 @@ TEST(HostileOutputs, EachEndsAsItShouldAndLeavesWhatItShould) {
              const std::string text = Text(d / "t.txt");
              return text.rfind("0 ", 0) == 0 && text.find("trox") == std::string::npos;
          }},
+        {"a WAV with standard output closed",
+         nothing,
+         "/bin/sh",
+         shell(">&-", {"--data", data, "--until", "opening.1", "--wav", "closed.wav"}),
+         "",
+         0,
+         "",
+         {"closed.wav"},
+         [&](const fs::path& d) {
+             // The farewell text went nowhere, not into the audio: the same WAV as with
+             // standard output open.
+             const ShowRun open = RunProgram(show, {"--data", data, "--until", "opening.1", "--wav",
+                                                    (d / "open.wav").string()});
+             const bool same = open.ExitCode == 0 && SizeOf(d / "closed.wav") > 44 &&
+                               ReadFile(d / "closed.wav") == ReadFile(d / "open.wav");
+             fs::remove(d / "open.wav");
+             return same;
+         }},
         {"the scene list into a full device",
          nothing,
          "/bin/sh",

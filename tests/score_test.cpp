@@ -185,7 +185,7 @@ TEST(Score, OpeningScenesFollowAnyModuleThatReachesTheirPositions) {
     WriteFile(dir / "seele.s3m", BuildS3m(module));
     const auto timeline = dir / "timeline.txt";
     const ShowRun run = RunTroxProgram({"--data", dir.string(), "--offline", "--until", "opening.8",
-                                 "--timeline", timeline.string(), "--timeline-frames"});
+                                        "--timeline", timeline.string(), "--timeline-frames"});
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     const std::vector<TimelineScene> scenes = TimelineScenes(ReadTimeline(timeline));
     CheckModuleScenes(scenes, "opening.2", dir / "seele.s3m", true, OpeningScenes);
@@ -481,7 +481,8 @@ TEST(Score, UnknownScenesAreRefusedNamingTheValidOnes) {
     EXPECT_EQ(run.ExitCode, 64);
     EXPECT_NE(run.Output.find("main.9"), std::string::npos) << run.Output;
     EXPECT_NE(run.Output.find("closing.title"), std::string::npos) << run.Output;
-    const ShowRun backwards = RunTroxProgram({"--offline", "--scene", "main.2", "--until", "main.1"});
+    const ShowRun backwards =
+        RunTroxProgram({"--offline", "--scene", "main.2", "--until", "main.1"});
     EXPECT_EQ(backwards.ExitCode, 64);
 }
 

@@ -116,3 +116,34 @@ TEST(SeekBackend, ASeekFromWhereTheShowIsTakesTheMusicOnWholeAndHandsItBack) {
     Platform().StartAudio(nullptr, 0);
     InstallPlatform(nullptr);
 }
+
+// A seek to a moment goes on past the scene's start (FinishSeek) until the frame before it:
+// the moment is the first frame shown, and the music is handed over from its first sample.
+TEST(SeekBackend, ASeekToAMomentShowsThatFrameFirst) {
+    auto owned = std::make_unique<WindowLike>();
+    WindowLike& window = *owned;
+    InstallPlatform(MakeSeekingBackend(std::move(owned), true, 12));
+    SetFrameCallback(CountOne);
+    NumberedSource music;
+    Platform().StartAudio(&music, Rate, 0);
+    DisplayFrame frame;
+    for (uint64_t number = 0; number < 20; ++number) {
+        if (number == 5) Platform().FinishSeek(); // the scene sought begins
+        frame.Number = number;
+        Platform().EndFrame(frame);
+        EXPECT_EQ(window.Shown, number < 12 ? 0u : number - 11) << "frame " << number;
+    }
+    ASSERT_EQ(window.Resumed.size(), 1u);
+    EXPECT_EQ(window.Resumed[0].FramesPassed, 12u);
+    EXPECT_EQ(window.Resumed[0].SamplesTaken, FrameStartSample(12, Rate));
+    // Later seeks (a chapter key) end where the scene begins, as before.
+    ASSERT_TRUE(Platform().BeginSeek("main.5  wavy cross"));
+    frame.Number = 20;
+    Platform().EndFrame(frame);
+    Platform().FinishSeek();
+    frame.Number = 21;
+    Platform().EndFrame(frame);
+    EXPECT_EQ(window.Shown, 9u);
+    InstallPlatform(nullptr);
+    SetFrameCallback(nullptr);
+}

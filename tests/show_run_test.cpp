@@ -64,8 +64,9 @@ TEST(ShowRun, WithoutConfigurationARunAskedForOutputsFailsSayingNothingWasWritte
 TEST(ShowRun, ARangeBeforeTheFirstFrameShownSaysNoFrameWillBeWritten) {
     const auto dir = QuickShowData("range-before");
     const auto frames = dir / "frames";
-    const ShowRun run = RunTroxProgram({"--data", dir.string(), "--scene", "opening.3", "--until",
-                                 "opening.3", "--frames", frames.string(), "--range", "0-5"});
+    const ShowRun run =
+        RunTroxProgram({"--data", dir.string(), "--scene", "opening.3", "--until", "opening.3",
+                        "--frames", frames.string(), "--range", "0-5"});
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_EQ(run.Output.rfind("trox: --range 0-5 ends before frame ", 0), 0u) << run.Output;
     EXPECT_NE(run.Output.find(", the first one shown: no frame will be written\n"),
@@ -127,9 +128,9 @@ TEST(ShowRun, OfflineRunsAreIdenticalFrameForFrameAndSampleForSample) {
     std::vector<std::vector<uint8_t>> frames;
     for (int run = 0; run < 2; ++run) {
         const auto out = dir / ("run" + std::to_string(run));
-        const ShowRun result =
-            RunTroxProgram({"--data", dir.string(), "--offline", "--frames", (out / "frames").string(),
-                     "--every", "50", "--wav", (out / "audio.wav").string()});
+        const ShowRun result = RunTroxProgram({"--data", dir.string(), "--offline", "--frames",
+                                               (out / "frames").string(), "--every", "50", "--wav",
+                                               (out / "audio.wav").string()});
         ASSERT_EQ(result.ExitCode, 0) << result.Output;
         EXPECT_NE(result.Output.find("Have a nice withdrawl..."), std::string::npos);
         wavs.push_back(ReadFile(out / "audio.wav"));
@@ -151,7 +152,8 @@ TEST(ShowRun, NoSoundDevicePlaysSilenceWithTheSameTiming) {
         WriteFile(dir / "trox.cfg", SoundConfigFile(device, rate));
         const auto wav =
             dir / ("device" + std::to_string(device) + "-" + std::to_string(rate) + ".wav");
-        const ShowRun run = RunTroxProgram({"--data", dir.string(), "--offline", "--wav", wav.string()});
+        const ShowRun run =
+            RunTroxProgram({"--data", dir.string(), "--offline", "--wav", wav.string()});
         ASSERT_EQ(run.ExitCode, 0) << run.Output;
         wavs.push_back(ReadFile(wav));
     }

@@ -102,6 +102,11 @@ TEST(Startup, BadCommandLinesSayWhatIsWrong) {
         {{"--scene", ""}, "no scene is called \"\"; the scenes are: opening.1"},
         {{"--until", ""}, "no scene is called \"\""},
         {{"--until", "main.9"}, "no scene is called \"main.9\""},
+        {{"--at", "4:06"}, "--at takes a moment M:SS.FF"},
+        {{"--at", "4:06.70"}, "--at takes a moment M:SS.FF"},
+        {{"--at", "4:60.00"}, "--at takes a moment M:SS.FF"},
+        {{"--at", "246.52"}, "--at takes a moment M:SS.FF"},
+        {{"--video", "a.mp4", "--at", "1:00.00"}, "a video starts at a scene"},
     };
     for (Case& c : cases) {
         std::vector<char*> argv;

@@ -33,10 +33,10 @@ const Reference& OfflineStretch() {
         Reference r;
         const auto dir = FreshFolder("video-reference");
         r.FramesDir = dir / "frames";
-        const ShowRun run =
-            RunTroxProgram({"--data", DefaultShowData().string(), "--scene", Stretch, "--until", Stretch,
-                     "--frames", r.FramesDir.string(), "--raw", "--wav",
-                     (dir / "sound.wav").string(), "--timeline", (dir / "timeline.txt").string()});
+        const ShowRun run = RunTroxProgram(
+            {"--data", DefaultShowData().string(), "--scene", Stretch, "--until", Stretch,
+             "--frames", r.FramesDir.string(), "--raw", "--wav", (dir / "sound.wav").string(),
+             "--timeline", (dir / "timeline.txt").string()});
         EXPECT_EQ(run.ExitCode, 0) << run.Output;
         const auto scenes = TimelineScenes(ReadTimeline(dir / "timeline.txt"));
         const TimelineScene* scene = FindScene(scenes, Stretch);

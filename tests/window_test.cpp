@@ -1,5 +1,6 @@
 // The live window under a virtual X server: what it shows matches the frame written offline;
-// the window's own keys (overlay, screenshot, pause) work on the window and never on the show.
+// the window's own keys (overlay, screenshot, pause) work on the window and never on the show;
+// a window started with standard error closed plays.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -26,6 +27,8 @@
 #include "platform/shared/frame_image.h"
 #include "support/child_process.h"
 #include "support/media_reader.h"
+#include "support/quick_show.h"
+#include "support/show_runner.h"
 #include "support/virtual_display.h"
 
 namespace {
@@ -288,4 +291,23 @@ TEST(Window, OverlayScreenshotAndPauseAreTheWindowsAndLeaveTheShowAlone) {
     // Only Esc, pressed and let go, reached the show's keys.
     EXPECT_EQ(said["keys"], "1 129") << run.Result;
     std::filesystem::remove_all(shots);
+}
+
+// The window started with standard error closed: /dev/null takes descriptor 2 first, so the
+// display connection never gets it (where it did, quieting standard error cut the display off:
+// exit 1 and no word). The show plays its frames and ends as it should.
+TEST(Window, PlaysWithStandardErrorClosed) {
+    if (!HasXvfb()) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Start());
+    const auto data = QuickShowData("stderr-closed");
+    WriteFile(data / "trox.cfg", SoundConfigFile(4));
+    // A shell closes it for the show alone; what the show writes on standard output is caught.
+    const std::string show = "DISPLAY=" + display.Name + " SDL_AUDIODRIVER=dummy exec " +
+                             Quote(TROX_SHOW_TOOL) + " --data " + Quote(data.string()) +
+                             " --max-frames 20 </dev/null 2>&-";
+    const ShowRun run = RunShellCommand("sh -c " + Quote(show));
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(run.Output, "");
+    std::filesystem::remove_all(data);
 }

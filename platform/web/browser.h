@@ -10,7 +10,8 @@
 
 extern "C" {
 // Lets the browser run until Milliseconds have passed or the page has news (audio played, a
-// frame painted), whichever comes first; 0 only yields. The show's stack is kept meanwhile.
+// frame painted), whichever comes first; 0 only yields (a message's turn), below 0 lets the
+// browser take a whole turn (its timers, input, a paint). The show's stack is kept meanwhile.
 void trox_page_wait(double milliseconds);
 // The display mode: Width x Height palette pictures, or 0 x 0 for the text console.
 void trox_page_display_mode(int width, int height);
@@ -24,6 +25,9 @@ void trox_page_download(const uint8_t* rgb, int width, int height, const char* n
 // played).
 void trox_page_status(const char* scene, uint32_t frameCount, int position, int row,
                       double showFrame, double heardSample, double droppedFrames, int paused);
+// A seek runs unseen toward Caption (the scene sought, its id first); the show is in scene
+// SceneId ("" between scenes), FrameCount frames into it.
+void trox_page_seeking(const char* caption, const char* sceneId, uint32_t frameCount);
 
 // The audio output: the rate its context runs at (0: the page has no audio).
 int trox_page_audio_rate();

@@ -28,6 +28,9 @@ mergeInto(LibraryManager.library, {
       paused: paused !== 0
     });
   },
+  trox_page_seeking: function (caption, sceneId, frameCount) {
+    Module.page.seeking(UTF8ToString(caption), UTF8ToString(sceneId), frameCount >>> 0);
+  },
   trox_page_audio_rate: function () {
     return Module.page.audio ? Module.page.audio.rate : 0;
   },

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/shared/frame_clock.h"
@@ -22,7 +23,21 @@ namespace {
 constexpr int ChunkFrames = 512;
 
 // The window keys the page hands over (trox_web_window_key).
-enum WindowKey { KeyOverlay = 1, KeyPause = 2, KeyScreenshot = 3 };
+enum WindowKey {
+    KeyOverlay = 1,
+    KeyPause = 2,
+    KeyScreenshot = 3,
+    KeyDelayDown = 4,
+    KeyDelayUp = 5,
+    KeyNextScene = 6,
+    KeySceneBack = 7,
+    KeyShowStart = 8,
+};
+
+// [ and ] move the picture against the sound by this many milliseconds, up to the limit, as in
+// the window.
+constexpr int AudioDelayStep = 10;
+constexpr int MaxAudioDelay = 2000;
 
 class WebLiveBackend;
 WebLiveBackend* Live = nullptr; // the backend the page's calls go to
@@ -117,10 +132,39 @@ class WebLiveBackend final : public PlatformBackend {
         case KeyScreenshot:
             Screenshot();
             break;
+        case KeyDelayDown:
+        case KeyDelayUp: {
+            const int step = key == KeyDelayUp ? AudioDelayStep : -AudioDelayStep;
+            Clock.SetAudioDelay(
+                std::clamp(Clock.AudioDelay() + step, -MaxAudioDelay, MaxAudioDelay));
+            break;
+        }
+        case KeyNextScene:
+            RequestChapter(ChapterKey::Next);
+            break;
+        case KeySceneBack:
+            RequestChapter(ChapterKey::Back);
+            break;
+        case KeyShowStart:
+            RequestChapter(ChapterKey::First);
+            break;
         default:
             return;
         }
-        if (Showing != nullptr) Show(*Showing);
+        // The page learns at once (a pause shows while the frame waits).
+        if (Showing != nullptr) {
+            Show(*Showing);
+            Publish(Showing->Number);
+        }
+    }
+
+    // A seek runs unseen: the page shows what is sought and how far the show has come, and the
+    // browser gets its turn (paints, input), so the page never freezes while the show runs ahead.
+    void ShowSeeking(const std::string& caption) override {
+        const ShowStatus status = LatestShowStatus();
+        trox_page_seeking(caption.c_str(), status.SceneId.data(), status.FrameCount);
+        // A whole turn, not only a message's: the browser paints and runs its timers too.
+        trox_page_wait(-1);
     }
 
   private:

@@ -34,7 +34,8 @@ void ComposeMaskFrame(OpeningLocals& opening, uint16_t buildUp, uint16_t rise, u
     // 4. during position Rise the mask rises a row a frame
     if (info.Position == rise) {
         MarkTurn("mask rises");
-        mask.CentreY = LowWordSigned(120 - int64_t{static_cast<uint32_t>(FrameCount - opening.MarkFrame)});
+        mask.CentreY =
+            LowWordSigned(120 - int64_t{static_cast<uint32_t>(FrameCount - opening.MarkFrame)});
     } else {
         opening.MarkFrame = FrameCount;
     }

@@ -37,9 +37,10 @@ struct DoeCentre {
 };
 DoeCentre DoeCentreAt(uint32_t t, int16_t dy);
 
-// The doe's vertical offset: E1 and E2 are the frames since the scene began (FrameCount - MarkFrame,
-// 32-bit signed), each read afresh for its test. Below 180 (E1) it is E1 - 180, the doe coming
-// down; above 980 (E2) it is E2 - 980, the doe sinking; between, the offset keeps its value (Dy).
+// The doe's vertical offset: E1 and E2 are the frames since the scene began (FrameCount -
+// MarkFrame, 32-bit signed), each read afresh for its test. Below 180 (E1) it is E1 - 180, the doe
+// coming down; above 980 (E2) it is E2 - 980, the doe sinking; between, the offset keeps its value
+// (Dy).
 int16_t DoeOffset(int32_t firstElapsed, int32_t secondElapsed, int16_t dy);
 
 // The zoom factor of a flight into the viewer: 127 - (FrameCount - Mark), as a signed 16-bit

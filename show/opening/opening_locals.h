@@ -15,10 +15,10 @@ struct OpeningLocals {
     Object3D MaskObject;
     FontRecord OpeningFont;
     ModuleHandle* OpeningModule = nullptr;
-    PlayerInfoRecord* Info = nullptr;         // PlayerInfo as fetched by PlayerGetInfo
-    uint32_t MarkFrame = 0;          // FrameCount where the running scene's own clock starts
-    uint32_t LastPosition6Frame = 0; // FrameCount at the last frame seen in order position 6
-    int16_t DoeOffsetY = 0;          // the doe's vertical offset in rows, kept between frames
+    PlayerInfoRecord* Info = nullptr; // PlayerInfo as fetched by PlayerGetInfo
+    uint32_t MarkFrame = 0;           // FrameCount where the running scene's own clock starts
+    uint32_t LastPosition6Frame = 0;  // FrameCount at the last frame seen in order position 6
+    int16_t DoeOffsetY = 0;           // the doe's vertical offset in rows, kept between frames
     std::unique_ptr<SurfaceBlock> Page4Block; // the fourth Page of the mask scenes
     Surface Page4;                            // the background picture, scenes 6 to 8
 };

@@ -75,7 +75,7 @@ const TimedRun& WholeShowRun() {
             const auto folder = FreshFolder("whole-show");
             const ShowRun run =
                 RunTroxProgram({"--data", DefaultShowData().string(), "--offline", "--timeline",
-                         (folder / "timeline.txt").string(), "--timeline-frames"});
+                                (folder / "timeline.txt").string(), "--timeline-frames"});
             if (run.ExitCode != 0) return TimedRun{run.ExitCode, {}, run.Output};
             std::ofstream(folder / "output.txt") << run.Output;
             fs::rename(folder, shared, ec);

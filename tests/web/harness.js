@@ -1,13 +1,16 @@
 // What the page's tests and its benchmark share: a static server of their own (started and
-// stopped by its process id), Debian's Chromium driven by playwright-core, and reading the
-// native reference files (PNG frames, the WAV file, the timeline).
+// stopped by its process id), Debian's Chromium (over CDP) or Firefox ESR (over WebDriver BiDi)
+// driven by puppeteer-core, and reading the native reference files (PNG frames, the WAV file,
+// the timeline).
 'use strict';
 
 const { spawn } = require('child_process');
 const fs = require('fs');
 const net = require('net');
 const zlib = require('zlib');
-const { chromium } = require('playwright-core');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
 
 // A port nobody listens on now.
 function freePort() {
@@ -32,7 +35,11 @@ async function startServer(dir) {
   for (let i = 0; i < 100; ++i) {
     try {
       await fetch(url, { method: 'HEAD' });
-      return { url, stop: () => { if (child.exitCode === null) process.kill(child.pid); } };
+      let stopped = false;
+      return { url, stop: () => {
+        if (!stopped && child.exitCode === null) process.kill(child.pid);
+        stopped = true;
+      } };
     } catch {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
@@ -41,20 +48,90 @@ async function startServer(dir) {
   throw new Error('the static server did not start');
 }
 
-// Debian's Chromium, headless; sound plays without a click so that a page opened by a script
-// behaves as one a person clicked.
-function launchBrowser() {
-  return chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-           '--autoplay-policy=no-user-gesture-required'],
-  });
+// The engines the tests run in: Debian's Chromium and Firefox ESR.
+const Engines = ['chromium', 'firefox'];
+
+// Engine's browser, headless; sound may start without a click so that a page opened by a script
+// behaves as one a person clicked (headless Firefox has no audio output at all here: the page
+// plays in silence there). Downloads go to a folder of their own, removed with the browser.
+async function launchBrowser(engine = 'chromium') {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'trox-downloads-'));
+  let browser;
+  if (engine === 'firefox') {
+    browser = await puppeteer.launch({
+      browser: 'firefox', headless: true,
+      executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+      extraPrefsFirefox: {
+        'media.autoplay.default': 0,
+        'browser.download.folderList': 2,
+        'browser.download.dir': downloads,
+        'browser.download.useDownloadDir': true,
+        'browser.download.always_ask_before_handling_new_types': false,
+      },
+    });
+  } else {
+    browser = await puppeteer.launch({
+      browser: 'chrome', headless: true,
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+             '--autoplay-policy=no-user-gesture-required'],
+      downloadBehavior: { policy: 'allow', downloadPath: downloads },
+    });
+  }
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    try { await close(); } finally { fs.rmSync(downloads, { recursive: true, force: true }); }
+  };
+  browser.downloads = downloads;
+  browser.engine = engine;
+  return browser;
+}
+
+function sleep(milliseconds) {
+  return new Promise((resolve) => setTimeout(resolve, milliseconds));
+}
+
+// Waits until Condition (a function run in the page) holds, at most Seconds.
+async function waitFor(page, condition, seconds, ...args) {
+  await page.waitForFunction(condition, { timeout: seconds * 1000, polling: 100 }, ...args);
 }
 
 // Waits until the page's show has ended (window.trox.done), at most Seconds.
 async function waitForEnd(page, seconds) {
-  await page.waitForFunction(() => window.trox && window.trox.done, null,
-                             { timeout: seconds * 1000, polling: 200 });
+  await waitFor(page, () => window.trox && window.trox.done, seconds);
+}
+
+// Watches, from the page's first script on, the longest time the browser was kept from running
+// a 10 ms timer (window.troxLongestGap, in milliseconds): a task that long blocked the page.
+async function watchGaps(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.troxLongestGap = 0;
+    let last = performance.now();
+    setInterval(() => {
+      const now = performance.now();
+      window.troxLongestGap = Math.max(window.troxLongestGap, now - last);
+      last = now;
+    }, 10);
+  });
+}
+
+// Whether the element Selector is on the page and shown.
+function isVisible(page, selector) {
+  return page.evaluate((s) => {
+    const element = document.querySelector(s);
+    if (!element) return false;
+    const box = element.getBoundingClientRect();
+    return !element.closest('[hidden]') && getComputedStyle(element).visibility !== 'hidden' &&
+      box.width > 0 && box.height > 0;
+  }, selector);
+}
+
+// The text Selector shows ('' when there is no such element).
+function textOf(page, selector) {
+  return page.evaluate((s) => {
+    const element = document.querySelector(s);
+    return element ? element.innerText : '';
+  }, selector);
 }
 
 // An 8-bit RGB PNG without interlacing, as the native program writes its frames: { width,
@@ -132,5 +209,5 @@ function readTimeline(path) {
   });
 }
 
-module.exports = { startServer, launchBrowser, waitForEnd, readPng, readWavData, fnv1a,
-                   readTimeline };
+module.exports = { Engines, startServer, launchBrowser, sleep, waitFor, waitForEnd, watchGaps, isVisible,
+                   textOf, readPng, readWavData, fnv1a, readTimeline };
