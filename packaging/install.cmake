@@ -8,6 +8,8 @@ set(TROX_HOMEPAGE "https://troxport.github.io/trox/" CACHE STRING
     "Web site of the project, where the AppStream screenshot is published")
 set(TROX_SCREENSHOT_URL "${TROX_HOMEPAGE}screenshots/wizard-room.png" CACHE STRING
     "Address of the published screenshot the metainfo shows")
+set(TROX_SOURCE_URL "https://github.com/troxport/trox" CACHE STRING
+    "Where the source of the program is published, for the copyright file")
 set(TROX_FULL_DATADIR "${CMAKE_INSTALL_FULL_DATADIR}/trox")
 
 # The installed program finds its data set beside its bin folder, wherever the tree is put.
@@ -41,6 +43,21 @@ foreach(size ${TROX_ICON_SIZES})
   list(APPEND TROX_ICON_FILES "${icon}")
 endforeach()
 
+# The window's icon and class: the 64x64 icon embedded into the window backend, and the
+# desktop id as its class, so that a dock ties the window to its menu entry.
+set(TROX_WINDOW_ICON "${PROJECT_BINARY_DIR}/generated/window_icon.inc")
+add_custom_command(
+  OUTPUT "${TROX_WINDOW_ICON}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/generated"
+  COMMAND trox-content --icon 64 "${PROJECT_BINARY_DIR}/generated/window_icon.png"
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_BINARY_DIR}/generated/window_icon.png
+          -DOUTPUT=${TROX_WINDOW_ICON} -P ${PROJECT_SOURCE_DIR}/cmake/embed_file.cmake
+  DEPENDS trox-content ${PROJECT_SOURCE_DIR}/cmake/embed_file.cmake
+  COMMENT "Embedding the window's icon")
+target_sources(trox_sdl PRIVATE "${TROX_WINDOW_ICON}")
+target_include_directories(trox_sdl PRIVATE "${PROJECT_BINARY_DIR}/generated")
+target_compile_definitions(trox_sdl PRIVATE TROX_APP_ID="${TROX_APP_ID}")
+
 # Manual pages (compressed, as Debian keeps them), desktop entry, metainfo, changelog.
 set(TROX_MAN_FILES)
 foreach(page trox trox-setup)
@@ -63,9 +80,24 @@ add_custom_command(
   DEPENDS "${TROX_STAGE}/changelog"
   COMMENT "Compressing the changelog")
 
+# Bash completions, printed by each program from the option table it reads its command line
+# with, so that they cannot drift from what it takes.
+set(TROX_COMPLETION_FILES)
+foreach(program trox trox-setup)
+  add_custom_command(
+    OUTPUT "${TROX_STAGE}/completions/${program}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${TROX_STAGE}/completions"
+    COMMAND ${program} --completion > "${TROX_STAGE}/completions/${program}"
+    DEPENDS ${program}
+    COMMENT "Writing the bash completion of ${program}")
+  list(APPEND TROX_COMPLETION_FILES "${TROX_STAGE}/completions/${program}")
+endforeach()
+
+configure_file("${CMAKE_CURRENT_LIST_DIR}/copyright" "${TROX_STAGE}/copyright" @ONLY)
+
 add_custom_target(trox-install-files ALL
   DEPENDS "${TROX_DATA_DIR}/.complete" ${TROX_ICON_FILES} ${TROX_MAN_FILES}
-          "${TROX_STAGE}/changelog.gz")
+          "${TROX_STAGE}/changelog.gz" ${TROX_COMPLETION_FILES})
 
 # A screenshot of a scene for the metainfo, to be published at TROX_SCREENSHOT_URL: the
 # wizard's room of the opening, rendered offline. Built on demand, not installed.
@@ -88,8 +120,10 @@ install(FILES "${TROX_STAGE}/${TROX_APP_ID}.desktop"
 install(FILES "${TROX_STAGE}/${TROX_APP_ID}.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(DIRECTORY "${TROX_STAGE}/icons/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons")
-install(FILES "${CMAKE_CURRENT_LIST_DIR}/copyright" "${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES"
-              "${TROX_STAGE}/changelog.gz"
+install(FILES ${TROX_COMPLETION_FILES}
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
+install(FILES "${TROX_STAGE}/copyright" "${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES"
+              "${TROX_STAGE}/changelog.gz" "${CMAKE_CURRENT_LIST_DIR}/README"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 install(FILES "/usr/share/doc/fonts-urw-base35/copyright"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}" RENAME copyright.fonts-urw-base35)
@@ -116,4 +150,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ffmpeg)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Two packings of one tree give the same bytes: with SOURCE_DATE_EPOCH set (scripts/package.sh
+# takes the last commit's time) every staged file and folder is dated no later than it.
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/clamp_times.cmake")
 include(CPack)

@@ -2,13 +2,11 @@
 // --help text are made.
 #include "program/options.h"
 
-#include <getopt.h>
-
-#include <algorithm>
 #include <charconv>
 #include <string_view>
 
 #include "assets/data_lookup.h"
+#include "base/option_table.h"
 #include "platform/platform.h"
 #include "show/programme.h"
 
@@ -61,51 +59,38 @@ bool ParseVideoSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-// Takes an option's value (nullptr for an option without one) into Options; false with Error
-// set when the value is not one the option takes.
-using OptionHandler = bool (*)(TroxOptions& options, const char* value, std::string& error);
-
-struct OptionEntry {
-    const char* Name;  // the long name, without "--"
-    char Short;        // a one-letter name as well, or 0
-    const char* Value; // what the value is called in the help ("DIR"); nullptr: no value
-    bool Path;         // the value names a file or folder, so it cannot be empty
-    const char* Help;  // what it does; '\n' starts another line
-    OptionHandler Handle;
-};
-
 // Every option of the show, in the order --help lists them.
-constexpr OptionEntry OptionTable[] = {
-    {"data", 0, "DIR", true, "read trox.cfg and the data files from DIR",
+const OptionRow<TroxOptions> OptionTable[] = {
+    {{"data", 0, "DIR", true, "read trox.cfg and the data files from DIR"},
      [](TroxOptions& o, const char* value, std::string&) {
          o.DataDir = value;
          return true;
      }},
-    {"fullscreen", 0, nullptr, false, "start full screen (Alt+Enter toggles)",
+    {{"fullscreen", 0, nullptr, false, "start full screen (Alt+Enter toggles)"},
      [](TroxOptions& o, const char*, std::string&) {
          o.Live.Fullscreen = true;
          return true;
      }},
-    {"offline", 0, nullptr, false,
-     "no window and no audio device; the music advances exactly\n"
-     "1/70 s per frame, so runs repeat bit for bit",
+    {{"offline", 0, nullptr, false,
+      "no window and no audio device; the music advances exactly\n"
+      "1/70 s per frame, so runs repeat bit for bit"},
      [](TroxOptions& o, const char*, std::string&) {
          o.RunOffline = true;
          return true;
      }},
-    {"frames", 0, "DIR", true, "write frames as PNG into DIR (implies --offline)",
+    {{"frames", 0, "DIR", true, "write frames as PNG into DIR (implies --offline)"},
      [](TroxOptions& o, const char* value, std::string&) {
          o.RunOffline = true;
          o.Offline.FramesDir = value;
          return true;
      }},
-    {"every", 0, "N", false, "write every Nth frame (default 1)",
+    {{"every", 0, "N", false, "write every Nth frame (default 1)"},
      [](TroxOptions& o, const char* value, std::string& error) {
          if (ParseCount(value, o.Offline.Every) && o.Offline.Every != 0) return true;
          error = std::string("--every takes a whole number from 1: ") + value;
          return false;
      }},
-    {"range", 0, "A-B", false, "write frames A to B only",
+    {{"range", 0, "A-B", false, "write frames A to B only"},
      [](TroxOptions& o, const char* value, std::string& error) {
          const std::string range = value;
          const size_t dash = range.find('-');
@@ -119,21 +104,21 @@ constexpr OptionEntry OptionTable[] = {
          o.Offline.LastFrame = last;
          return true;
      }},
-    {"raw", 0, nullptr, false, "write frames at 320x200 / 640x480 instead of 640x480 at 4:3",
+    {{"raw", 0, nullptr, false, "write frames at 320x200 / 640x480 instead of 640x480 at 4:3"},
      [](TroxOptions& o, const char*, std::string&) {
          o.Offline.Raw = true;
          return true;
      }},
-    {"wav", 0, "FILE", true, "write the audio as a WAV file (implies --offline)",
+    {{"wav", 0, "FILE", true, "write the audio as a WAV file (implies --offline)"},
      [](TroxOptions& o, const char* value, std::string&) {
          o.RunOffline = true;
          o.Offline.WavPath = value;
          return true;
      }},
-    {"max-frames", 0, "N", false,
-     "end the show after N frames, counted from the first one\n"
-     "shown (with --scene, that scene's first) through every\n"
-     "round of --loop",
+    {{"max-frames", 0, "N", false,
+      "end the show after N frames, counted from the first one\n"
+      "shown (with --scene, that scene's first) through every\n"
+      "round of --loop"},
      [](TroxOptions& o, const char* value, std::string& error) {
          uint64_t frames = 0;
          if (!ParseCount(value, frames) || frames == 0) {
@@ -145,46 +130,47 @@ constexpr OptionEntry OptionTable[] = {
          o.Video.MaxFrames = frames;
          return true;
      }},
-    {"scene", 0, "ID", false,
-     "start the show at scene ID: the show runs unseen and exact\n"
-     "from its start, and is shown and heard from that scene on",
+    {{"scene", 0, "ID", false,
+      "start the show at scene ID: the show runs unseen and exact\n"
+      "from its start, and is shown and heard from that scene on",
+      ProgrammeList},
      [](TroxOptions& o, const char* value, std::string& error) {
          o.StartScene = value;
          return CheckSceneId(value, error);
      }},
-    {"at", 0, "M:SS.FF", false,
-     "start the show at this moment (FF: frames at 70 Hz, as\n"
-     "--list-scenes writes): the show runs unseen and exact up to\n"
-     "it (from the start of --scene ID, the scene it falls in)",
+    {{"at", 0, "M:SS.FF", false,
+      "start the show at this moment (FF: frames at 70 Hz, as\n"
+      "--list-scenes writes): the show runs unseen and exact up to\n"
+      "it (from the start of --scene ID, the scene it falls in)"},
      [](TroxOptions& o, const char* value, std::string& error) {
          if (ParseMoment(value, o.AtFrame)) return true;
          error = std::string("--at takes a moment M:SS.FF (FF from 00 to 69): ") + value;
          return false;
      }},
-    {"until", 0, "ID", false, "end the show after scene ID",
+    {{"until", 0, "ID", false, "end the show after scene ID", ProgrammeList},
      [](TroxOptions& o, const char* value, std::string& error) {
          o.UntilScene = value;
          return CheckSceneId(value, error);
      }},
-    {"loop", 0, nullptr, false,
-     "play the show again from its start (or --scene) after the\n"
-     "farewell text, until the window is closed or Ctrl+C",
+    {{"loop", 0, nullptr, false,
+      "play the show again from its start (or --scene) after the\n"
+      "farewell text, until the window is closed or Ctrl+C"},
      [](TroxOptions& o, const char*, std::string&) {
          o.Loop = true;
          o.Live.KeepWindow = true;
          return true;
      }},
-    {"list-scenes", 0, nullptr, false,
-     "print every scene's id, start (m:ss.ff, ff frames at 70 Hz),\n"
-     "length and title, from a quick unseen run, and exit",
+    {{"list-scenes", 0, nullptr, false,
+      "print every scene's id, start (m:ss.ff, ff frames at 70 Hz),\n"
+      "length and title, from a quick unseen run, and exit"},
      [](TroxOptions& o, const char*, std::string&) {
          o.ListScenes = true;
          return true;
      }},
-    {"audio-delay", 0, "MS", false,
-     "show the picture MS milliseconds after the sound (negative:\n"
-     "before), for outputs later than they say; [ and ] in the\n"
-     "window change it by 10 ms",
+    {{"audio-delay", 0, "MS", false,
+      "show the picture MS milliseconds after the sound (negative:\n"
+      "before), for outputs later than they say; [ and ] in the\n"
+      "window change it by 10 ms"},
      [](TroxOptions& o, const char* value, std::string& error) {
          const char* end = value + std::char_traits<char>::length(value);
          int delay = 0;
@@ -199,9 +185,9 @@ constexpr OptionEntry OptionTable[] = {
          o.AudioDelayGiven = true;
          return true;
      }},
-    {"video", 0, "FILE", true,
-     "render the show into a video file through ffmpeg (no window):\n"
-     ".mp4 (H.264, AAC), .webm (VP9, Opus) or .mkv (lossless)",
+    {{"video", 0, "FILE", true,
+      "render the show into a video file through ffmpeg (no window):\n"
+      ".mp4 (H.264, AAC), .webm (VP9, Opus) or .mkv (lossless)"},
      [](TroxOptions& o, const char* value, std::string& error) {
          o.RunVideo = true;
          o.Video.Path = value;
@@ -209,7 +195,7 @@ constexpr OptionEntry OptionTable[] = {
          error = std::string("--video writes .mp4, .webm or .mkv files: ") + value;
          return false;
      }},
-    {"video-size", 0, "WxH", false, "the video's size (default 960x720; the picture keeps 4:3)",
+    {{"video-size", 0, "WxH", false, "the video's size (default 960x720; the picture keeps 4:3)"},
      [](TroxOptions& o, const char* value, std::string& error) {
          o.VideoSizeGiven = true;
          if (ParseVideoSize(value, o.Video.Width, o.Video.Height)) return true;
@@ -218,65 +204,53 @@ constexpr OptionEntry OptionTable[] = {
                  value;
          return false;
      }},
-    {"screenshot-dir", 0, "DIR", true,
-     "where F12 in the window writes PNG screenshots\n"
-     "(default: the current directory)",
+    {{"screenshot-dir", 0, "DIR", true,
+      "where F12 in the window writes PNG screenshots\n"
+      "(default: the current directory)"},
      [](TroxOptions& o, const char* value, std::string&) {
          o.Live.ScreenshotDir = value;
          o.ScreenshotDirGiven = true;
          return true;
      }},
-    {"timeline", 0, "FILE", true,
-     "write a line per scene begin, end and mark into FILE:\n"
-     "show frame, FrameCount, position, row, event, scene id\n"
-     "and a mark's name",
+    {{"timeline", 0, "FILE", true,
+      "write a line per scene begin, end and mark into FILE:\n"
+      "show frame, FrameCount, position, row, event, scene id\n"
+      "and a mark's name"},
      [](TroxOptions& o, const char* value, std::string&) {
          o.TimelinePath = value;
          return true;
      }},
-    {"timeline-frames", 0, nullptr, false, "add a line per pass to the timeline (event \"frame\")",
+    {{"timeline-frames", 0, nullptr, false,
+      "add a line per pass to the timeline (event \"frame\")"},
      [](TroxOptions& o, const char*, std::string&) {
          o.TimelineFrames = true;
          return true;
      }},
-    {"esc-at", 0, "F1,F2", false,
-     "press Esc at these show frames, as a hand would (it reaches\n"
-     "the show only with /B)",
+    {{"esc-at", 0, "F1,F2", false,
+      "press Esc at these show frames, as a hand would (it reaches\n"
+      "the show only with /B)"},
      [](TroxOptions& o, const char* value, std::string& error) {
          if (ParseCountList(value, o.EscAt)) return true;
          error = std::string("--esc-at takes show frame numbers separated by commas: ") + value;
          return false;
      }},
-    {"help", 'h', nullptr, false, "show this text",
+    {{"help", 'h', nullptr, false, "show this text"},
      [](TroxOptions& o, const char*, std::string&) {
          o.Help = true;
          return true;
      }},
-    {"version", 0, nullptr, false, "show the version",
+    {{"version", 0, nullptr, false, "show the version"},
      [](TroxOptions& o, const char*, std::string&) {
          o.Version = true;
          return true;
      }},
+    // Hidden: the bash completion the package installs, made from this table.
+    {{"completion", 0, nullptr, false, nullptr},
+     [](TroxOptions& o, const char*, std::string&) {
+         o.Completion = true;
+         return true;
+     }},
 };
-
-// getopt_long's codes: 1 for an argument that is not an option, ':' for a missing value, '?'
-// for an unknown option; the table's options from here on, in its order.
-constexpr int FirstOptionCode = 256;
-
-const OptionEntry* EntryFor(int code) {
-    for (const OptionEntry& entry : OptionTable) {
-        const int index = static_cast<int>(&entry - OptionTable);
-        if (code == FirstOptionCode + index || (entry.Short != 0 && code == entry.Short))
-            return &entry;
-    }
-    return nullptr;
-}
-
-// The long name of option Code, for messages.
-std::string OptionName(int code) {
-    const OptionEntry* entry = EntryFor(code);
-    return entry != nullptr ? std::string("--") + entry->Name : "an option";
-}
 
 // What only makes sense with another option, checked once every option is read.
 bool CheckCombinations(const TroxOptions& options, std::string& error) {
@@ -347,75 +321,32 @@ void AppendWrapped(std::string& text, std::string_view words, std::string_view i
 } // namespace
 
 bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& error) {
-    std::vector<option> longOptions;
-    // "-": other arguments come back in their place; ":": a missing value is told apart.
-    std::string shortOptions = "-:";
-    for (const OptionEntry& entry : OptionTable) {
-        const int code = FirstOptionCode + static_cast<int>(longOptions.size());
-        longOptions.push_back(
-            {entry.Name, entry.Value != nullptr ? required_argument : no_argument, nullptr, code});
-        if (entry.Short != 0) shortOptions += entry.Short;
-    }
-    longOptions.push_back({nullptr, 0, nullptr, 0});
-
-    optind = 0; // restart getopt (GNU: also re-reads its settings)
-    opterr = 0;
-    int code = 0;
-    while ((code = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) !=
-           -1) {
-        if (code == 1) { // a non-option argument, in its place
-            // The show reads its first word as its switch and ignores the rest, as it always
-            // did; a word that is not an exact /B is told, so a mistyped switch or option is
-            // not ignored in silence.
-            if (!options.HasFirstParameter) options.FirstParameter = optarg;
-            options.HasFirstParameter = true;
-            if (std::string_view(optarg) != "/B") options.IgnoredWords.push_back(optarg);
-            continue;
-        }
-        if (code == ':') {
-            error = OptionName(optopt) + " needs a value";
-            return false;
-        }
-        const OptionEntry* entry = EntryFor(code);
-        if (entry == nullptr) {
-            error = std::string("unknown option: ") +
-                    (optind > 0 && optind <= argc ? argv[optind - 1] : "?");
-            return false;
-        }
-        if (entry->Path && *optarg == 0) {
-            error = OptionName(code) + " needs a path, not an empty one";
-            return false;
-        }
-        if (!entry->Handle(options, optarg, error)) return false;
-    }
-    return CheckCombinations(options, error);
+    const auto onWord = [&](const char* word, std::string&) {
+        // The show reads its first word as its switch and ignores the rest, as it always did;
+        // a word that is not an exact /B is told, so a mistyped switch or option is not
+        // ignored in silence.
+        if (!options.HasFirstParameter) options.FirstParameter = word;
+        options.HasFirstParameter = true;
+        if (std::string_view(word) != "/B") options.IgnoredWords.push_back(word);
+        return true;
+    };
+    return ReadCommandLine<TroxOptions>(argc, argv, OptionTable, options, onWord, error) &&
+           CheckCombinations(options, error);
 }
 
 std::string UsageText() {
-    // The option's names take the first column, its help the second, from this column on.
-    constexpr size_t HelpColumn = 20;
-    std::string text = "usage: trox [/B] [options]\n"
-                       "\n"
-                       "Plays TROX. With /B as the first parameter, Esc ends the current scene.\n"
-                       "The sound settings come from trox.cfg; trox-setup writes it (see Files\n"
-                       "below).\n"
-                       "\n";
-    for (const OptionEntry& entry : OptionTable) {
-        std::string names = "  ";
-        if (entry.Short != 0) names += std::string("-") + entry.Short + ", ";
-        names += std::string("--") + entry.Name;
-        if (entry.Value != nullptr) names += std::string(" ") + entry.Value;
-        names += names.size() < HelpColumn ? std::string(HelpColumn - names.size(), ' ') : "  ";
-        const std::string_view help = entry.Help;
-        size_t start = 0;
-        while (start <= help.size()) {
-            const size_t end = std::min(help.find('\n', start), help.size());
-            text += (start == 0 ? names : std::string(HelpColumn, ' '));
-            text += help.substr(start, end - start);
-            text += '\n';
-            start = end + 1;
-        }
-    }
+    std::string text =
+        "usage: trox [/B] [options]\n"
+        "\n"
+        "Plays TROX. With /B as the first parameter, Esc skips ahead: the scene shown\n"
+        "ends and the rest of its part flashes by, a frame a scene. Esc in the opening\n"
+        "goes on at the main part; Esc in the main part or the credits goes on at the\n"
+        "closing's fades, which with the title page always play to the end.\n"
+        "The sound settings come from trox.cfg; trox-setup writes it (see Files\n"
+        "below).\n"
+        "\n";
+    // The option's names take the first column, its help the second, from column 20 on.
+    text += OptionLines(SpecsOf<TroxOptions>(OptionTable), 20);
     text += "\nThe scenes, for --scene and --until:\n";
     AppendWrapped(text, ProgrammeList(), "  ", 78);
     text += "\n"
@@ -428,4 +359,8 @@ std::string UsageText() {
             "\n";
     text += LookupHelpText();
     return text;
+}
+
+std::string CompletionScript() {
+    return BashCompletion("trox", SpecsOf<TroxOptions>(OptionTable), "/B");
 }

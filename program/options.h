@@ -32,6 +32,7 @@ struct TroxOptions {
     bool AudioDelayGiven = false;
     bool Help = false;
     bool Version = false;
+    bool Completion = false; // --completion: print the bash completion, and exit
 };
 
 // Parses the command line. GNU-style long options may stand anywhere; the one word of the
@@ -42,3 +43,6 @@ bool ParseOptions(int argc, char** argv, TroxOptions& options, std::string& erro
 
 // The --help text.
 std::string UsageText();
+
+// The bash completion of trox, made from the same table.
+std::string CompletionScript();

@@ -60,7 +60,20 @@ std::string SetupHint() {
     std::string hint = "trox: no trox.cfg that opens for reading and writing in " + dir;
     const auto setup = SetupProgram();
     if (!setup.empty()) return hint + "; run " + setup.string() + " --data " + dir + " to make one";
-    return hint + " (trox-content writes one with the default data set)";
+    return hint + "; trox-setup --data " + dir + " makes one";
+}
+
+// Says that no data set was found, with the places looked in, in order: a program copied
+// alone, or run from a folder without data and without --data.
+void TellNoDataSet(const std::string& namedDir) {
+    std::error_code ec;
+    std::cerr << "trox: no data set found (the pictures, fonts, objects and music the show "
+                 "plays). Looked in:\n  "
+              << std::filesystem::current_path(ec).string() << " (the current folder)\n";
+    for (const auto& dir : InstalledDataDirs(LookupInputsOfThisProcess(namedDir)))
+        std::cerr << "  " << dir.string() << "\n";
+    std::cerr << "trox: name the folder that holds it with --data DIR, or install the show "
+                 "with its data\n";
 }
 
 // Releases the display, the audio and the timeline on every way out, so that the window is
@@ -214,7 +227,8 @@ void CheckPlan(const ScorePlan& plan) {
 
 // Finds the data set and the settings. Without a trox.cfg that opens, the show ends here as it
 // always did: "YOU MUST RUN SETUP FIRST.", exit code 0 (1 for a run asked to write something,
-// which has failed at that and says so).
+// which has failed at that and says so); with no data set found anywhere either, it says that,
+// with the places looked in, and exit code 1.
 void FindDataAndSettings(const TroxOptions& options) {
     const DataLookup where = LookUpData(LookupInputsOfThisProcess(options.DataDir), HoldsDataSet);
     DataDirectory = where.DataDir;
@@ -232,6 +246,12 @@ void FindDataAndSettings(const TroxOptions& options) {
         return;
     }
     if (ConfigFileOpens()) return;
+    if (where.Place == DataPlace::Current && !HoldsDataSet(DataDirectory)) {
+        // Neither a data set nor its settings anywhere: the show's refusal would send the user
+        // to a setup that cannot help.
+        TellNoDataSet(options.DataDir);
+        throw EndBeforeShow{1, ""};
+    }
     std::cout << "YOU MUST RUN SETUP FIRST." << std::endl;
     const std::string outputs = AskedOutputs(options);
     if (!outputs.empty())
@@ -347,18 +367,20 @@ int RunTrox(int argc, char** argv) {
             std::cerr << "trox: " << error << "\n" << UsageText();
             return 64;
         }
-        if (options.Help || options.Version) {
+        if (options.Help || options.Version || options.Completion) {
             HoldStandardOutput();
             if (options.Help)
                 std::cout << UsageText();
-            else
+            else if (options.Version)
                 std::cout << "trox " << TROX_VERSION << "\n";
+            else
+                std::cout << CompletionScript();
             return EndWritten();
         }
         for (const std::string& word : options.IgnoredWords) {
             if (word.size() >= 2 && (word[0] == '/' || word[0] == '-'))
                 std::cerr << "trox: \"" << word << "\" is not /B (exactly, in capitals): Esc "
-                          << "will not end a scene\n";
+                          << "will not reach the show\n";
             else
                 std::cerr << "trox: \"" << word << "\" is neither /B nor an option, and is "
                           << "ignored\n";

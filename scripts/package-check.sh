@@ -33,6 +33,13 @@ if ! bash scripts/package.sh >"$work/package.log" 2>&1; then
 fi
 deb=$(tail -n 1 "$work/package.log")
 echo "package: $deb"
+# Packed again from the same commit, the package is byte for byte the same.
+first_sum=$(sha256sum <"$deb")
+reproducible() {
+  sleep 1 # a packing that takes the staging time would now differ
+  bash scripts/package.sh >"$work/package-again.log" 2>&1 &&
+    [ "$(sha256sum <"$deb")" = "$first_sum" ]
+}
 user=trox-check
 made_user=0
 installed=0
@@ -43,6 +50,7 @@ cleanup() {
 }
 trap cleanup EXIT
 chmod 755 "$work"
+check "packing the same commit twice gives the same bytes" reproducible
 
 # A clean environment: a fresh home and nothing from this shell but the path.
 fresh() { # HOME COMMAND...
@@ -90,11 +98,11 @@ for page in trox trox-setup; do
   check "man -l $page.6" man_page "$stage/usr/share/man/man6/$page.6.gz"
 done
 lintian_clean() {
-  lintian "$deb" >"$work/lintian.out" 2>&1
+  lintian --pedantic "$deb" >"$work/lintian.out" 2>&1
   cat "$work/lintian.out"
-  ! grep -q '^E:' "$work/lintian.out"
+  ! grep -qE '^(E|W):' "$work/lintian.out"
 }
-check "lintian shows no errors" lintian_clean
+check "lintian --pedantic shows no errors and no warnings" lintian_clean
 grep -E '^(W|E):' "$work/lintian.out" | sed 's/^/     lintian: /'
 
 # --- The package installed with apt-get and played by an ordinary user with an empty home.
@@ -117,6 +125,14 @@ user_run() {
 check "trox --offline --max-frames 700 as $user with an empty home" user_run
 check "man trox finds the installed page" man -w trox
 check "trox --help says where files are looked for" sh -c 'trox --help | grep -q XDG_CONFIG_HOME'
+completion() {
+  bash -c 'source /usr/share/bash-completion/completions/trox &&
+    COMP_WORDS=(trox --until main.) COMP_CWORD=2 && _trox && [ "${#COMPREPLY[@]}" -eq 8 ]' &&
+    bash -c 'source /usr/share/bash-completion/completions/trox-setup &&
+      COMP_WORDS=(trox-setup --dev) COMP_CWORD=1 && _trox_setup && [ "${COMPREPLY[*]}" = --device ]'
+}
+check "the installed bash completions complete trox and trox-setup" completion
+check "trox-setup --version" sh -c 'trox-setup --version | grep -q "^trox-setup "'
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,7 +1,6 @@
 // trox-setup: writes trox.cfg, the sound settings of TROX, asking on a terminal or taking them
 // from the command line.
 #include <fcntl.h>
-#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "assets/data_lookup.h"
 #include "base/data_files.h"
+#include "base/option_table.h"
 #include "base/standard_streams.h"
 #include "platform/sdl/sdl_backend.h"
 #include "program/user_settings.h"
@@ -26,44 +26,19 @@
 namespace {
 namespace fs = std::filesystem;
 
-const char* UsageText =
-    "usage: trox-setup [--data DIR] [--device D] [--rate HZ] [--mode M] [more settings]\n"
-    "\n"
-    "Writes trox.cfg, the sound settings TROX plays with. On a terminal, with no settings\n"
-    "given, it asks for them; settings given on the command line replace those of the file\n"
-    "(or the defaults) without asking.\n"
-    "\n"
-    "  --data DIR       the folder of the show's data, where trox.cfg goes\n"
-    "  --device D       detect, gus, pas, wss, sb or none (or -1, 0 to 4)\n"
-    "  --rate HZ        mixing rate, 8000 to 48000 (default 44100)\n"
-    "  --mode M         auto, mono8, stereo8, mono16 or stereo16 (or 0, 5, 6, 9, 10)\n"
-    "  --card-type N    the model within the device, 1 to 5, or -1 for the device's own\n"
-    "  --port N         I/O port, 0 to 0xFFFF, or -1 for the device's own\n"
-    "  --irq N          interrupt line, 0 to 15, or -1\n"
-    "  --dma N          DMA channel, 0 to 7, or -1\n"
-    "  --show           show the settings in the file and change nothing\n"
-    "  -h, --help       show this text\n";
-
-enum Option {
-    OptData = 256,
-    OptDevice,
-    OptRate,
-    OptMode,
-    OptCard,
-    OptPort,
-    OptIrq,
-    OptDma,
-    OptShow
-};
-
 struct SetupOptions {
     std::string Data;   // --data, "" when not given
     SoundConfig Given;  // the settings named on the command line...
-    bool Named[8] = {}; // ...and which of them were named, by Option - OptDevice
+    bool Named[7] = {}; // ...and which of them were named, in the order of Setting
     bool AnyNamed = false;
     bool Show = false;
     bool Help = false;
+    bool Version = false;
+    bool Completion = false;
 };
+
+// The settings the command line can name, in the file's terms.
+enum Setting { SetDevice, SetRate, SetMode, SetCard, SetPort, SetIrq, SetDma };
 
 // A whole number, in decimal or (after "0x", as ports are written) in hexadecimal.
 bool ParseNumber(const std::string& text, int& value) {
@@ -74,125 +49,171 @@ bool ParseNumber(const std::string& text, int& value) {
     return begin != end && result.ec == std::errc{} && result.ptr == end;
 }
 
-bool Parse(int argc, char** argv, SetupOptions& options, std::string& error) {
-    static const option longOptions[] = {
-        {"data", required_argument, nullptr, OptData},
-        {"device", required_argument, nullptr, OptDevice},
-        {"rate", required_argument, nullptr, OptRate},
-        {"mode", required_argument, nullptr, OptMode},
-        {"card-type", required_argument, nullptr, OptCard},
-        {"port", required_argument, nullptr, OptPort},
-        {"irq", required_argument, nullptr, OptIrq},
-        {"dma", required_argument, nullptr, OptDma},
-        {"show", no_argument, nullptr, OptShow},
-        {"help", no_argument, nullptr, 'h'},
-        {nullptr, 0, nullptr, 0},
-    };
-    opterr = 0;
-    int code = 0;
-    while ((code = getopt_long(argc, argv, ":h", longOptions, nullptr)) != -1) {
-        const std::string arg = optarg != nullptr ? optarg : "";
-        std::optional<int> value;
-        switch (code) {
-        case 'h':
-            options.Help = true;
-            continue;
-        case OptShow:
-            options.Show = true;
-            continue;
-        case OptData:
-            if (arg.empty()) {
-                error = "--data needs a folder";
-                return false;
-            }
-            options.Data = arg;
-            continue;
-        case OptDevice:
-            value = ParseChoice(DeviceChoices(), arg);
-            break;
-        case OptRate:
-            value = ParseChoice(RateChoices(), arg, true);
-            if (value && (*value < MinMixRate || *value > MaxMixRate)) {
-                error = "invalid MixRate " + arg + " (8000 to 48000)";
-                return false;
-            }
-            break;
-        case OptMode:
-            value = ParseChoice(ModeChoices(), arg);
-            break;
-        case OptCard:
-        case OptPort:
-        case OptIrq:
-        case OptDma: {
-            int number = 0;
-            if (!ParseNumber(arg, number)) break;
-            // A file word holds 16 bits: a larger number would be stored cut to them.
-            if (number < -1 || number > 0xFFFF) {
-                error = std::string("invalid ") + argv[optind - 2] + " " + arg +
-                        " (-1, or 0 to 65535 = 0xFFFF)";
-                return false;
-            }
-            value = number;
-            break;
-        }
-        case ':':
-            error = std::string("option ") + argv[optind - 1] + " needs a value";
-            return false;
-        default:
-            error = std::string("unknown option: ") + argv[optind - 1];
-            return false;
-        }
-        if (!value) {
-            error = std::string("not a value for ") + argv[optind - 2] + ": " + arg;
-            return false;
-        }
-        SoundConfig& c = options.Given;
-        switch (code) {
-        case OptDevice:
-            c.Device = static_cast<int16_t>(*value);
-            break;
-        case OptRate:
-            c.MixRate = static_cast<uint16_t>(*value);
-            break;
-        case OptMode:
-            c.OutputMode = static_cast<uint16_t>(*value);
-            break;
-        case OptCard:
-            c.CardType = static_cast<int16_t>(*value);
-            break;
-        case OptPort:
-            c.Port = static_cast<int16_t>(*value);
-            break;
-        case OptIrq:
-            c.Irq = static_cast<int16_t>(*value);
-            break;
-        case OptDma:
-            c.Dma = static_cast<int16_t>(*value);
-            break;
-        default:
-            break;
-        }
-        options.Named[code - OptDevice] = true;
-        options.AnyNamed = true;
+// Stores Value as setting Which of the command line's settings.
+bool Name(SetupOptions& options, Setting which, int value) {
+    SoundConfig& c = options.Given;
+    switch (which) {
+    case SetDevice:
+        c.Device = static_cast<int16_t>(value);
+        break;
+    case SetRate:
+        c.MixRate = static_cast<uint16_t>(value);
+        break;
+    case SetMode:
+        c.OutputMode = static_cast<uint16_t>(value);
+        break;
+    case SetCard:
+        c.CardType = static_cast<int16_t>(value);
+        break;
+    case SetPort:
+        c.Port = static_cast<int16_t>(value);
+        break;
+    case SetIrq:
+        c.Irq = static_cast<int16_t>(value);
+        break;
+    case SetDma:
+        c.Dma = static_cast<int16_t>(value);
+        break;
     }
-    if (optind < argc) {
-        error = std::string("unexpected argument: ") + argv[optind];
+    options.Named[which] = true;
+    options.AnyNamed = true;
+    return true;
+}
+
+// A setting given as one of Choices' names or numbers.
+bool NameChoice(SetupOptions& options, Setting which, const std::vector<SetupChoice>& choices,
+                const char* option, const char* text, std::string& error) {
+    const std::optional<int> value = ParseChoice(choices, text);
+    if (!value) {
+        error = std::string("not a value for ") + option + ": " + text;
         return false;
     }
-    return true;
+    return Name(options, which, *value);
+}
+
+// A setting given as a number that a file word holds.
+bool NameNumber(SetupOptions& options, Setting which, const char* option, const char* text,
+                std::string& error) {
+    int number = 0;
+    if (!ParseNumber(text, number)) {
+        error = std::string("not a value for ") + option + ": " + text;
+        return false;
+    }
+    // A file word holds 16 bits: a larger number would be stored cut to them.
+    if (number < -1 || number > 0xFFFF) {
+        error = std::string("invalid ") + option + " " + text + " (-1, or 0 to 65535 = 0xFFFF)";
+        return false;
+    }
+    return Name(options, which, number);
+}
+
+// The words each choice can be named by, for the completion.
+std::string ChoiceWords(const std::vector<SetupChoice>& choices) {
+    std::string words;
+    for (const SetupChoice& choice : choices)
+        words += (words.empty() ? "" : " ") + choice.FlagName;
+    return words;
+}
+
+// Every option of trox-setup, in the order --help lists them.
+const OptionRow<SetupOptions> OptionTable[] = {
+    {{"data", 0, "DIR", true, "the folder of the show's data, where trox.cfg goes"},
+     [](SetupOptions& o, const char* value, std::string&) {
+         o.Data = value;
+         return true;
+     }},
+    {{"device", 0, "D", false, "detect, gus, pas, wss, sb or none (or -1, 0 to 4)",
+      [] { return ChoiceWords(DeviceChoices()); }},
+     [](SetupOptions& o, const char* value, std::string& error) {
+         return NameChoice(o, SetDevice, DeviceChoices(), "--device", value, error);
+     }},
+    {{"rate", 0, "HZ", false, "mixing rate, 8000 to 48000 (default 44100)",
+      [] { return ChoiceWords(RateChoices()); }},
+     [](SetupOptions& o, const char* value, std::string& error) {
+         const std::optional<int> rate = ParseChoice(RateChoices(), value, true);
+         if (!rate) {
+             error = std::string("not a value for --rate: ") + value;
+             return false;
+         }
+         if (*rate >= MinMixRate && *rate <= MaxMixRate) return Name(o, SetRate, *rate);
+         error = std::string("invalid MixRate ") + value + " (8000 to 48000)";
+         return false;
+     }},
+    {{"mode", 0, "M", false, "auto, mono8, stereo8, mono16 or stereo16 (or 0, 5, 6, 9, 10)",
+      [] { return ChoiceWords(ModeChoices()); }},
+     [](SetupOptions& o, const char* value, std::string& error) {
+         return NameChoice(o, SetMode, ModeChoices(), "--mode", value, error);
+     }},
+    {{"card-type", 0, "N", false,
+      "the model within the device, 1 to 5, or -1 for the device's own"},
+     [](SetupOptions& o, const char* value, std::string& error) {
+         return NameNumber(o, SetCard, "--card-type", value, error);
+     }},
+    {{"port", 0, "N", false, "I/O port, 0 to 0xFFFF, or -1 for the device's own"},
+     [](SetupOptions& o, const char* value, std::string& error) {
+         return NameNumber(o, SetPort, "--port", value, error);
+     }},
+    {{"irq", 0, "N", false, "interrupt line, 0 to 15, or -1"},
+     [](SetupOptions& o, const char* value, std::string& error) {
+         return NameNumber(o, SetIrq, "--irq", value, error);
+     }},
+    {{"dma", 0, "N", false, "DMA channel, 0 to 7, or -1"},
+     [](SetupOptions& o, const char* value, std::string& error) {
+         return NameNumber(o, SetDma, "--dma", value, error);
+     }},
+    {{"show", 0, nullptr, false, "show the settings in the file and change nothing"},
+     [](SetupOptions& o, const char*, std::string&) {
+         o.Show = true;
+         return true;
+     }},
+    {{"help", 'h', nullptr, false, "show this text"},
+     [](SetupOptions& o, const char*, std::string&) {
+         o.Help = true;
+         return true;
+     }},
+    {{"version", 0, nullptr, false, "show the version"},
+     [](SetupOptions& o, const char*, std::string&) {
+         o.Version = true;
+         return true;
+     }},
+    // Hidden: the bash completion the package installs, made from this table.
+    {{"completion", 0, nullptr, false, nullptr},
+     [](SetupOptions& o, const char*, std::string&) {
+         o.Completion = true;
+         return true;
+     }},
+};
+
+std::string UsageText() {
+    return "usage: trox-setup [--data DIR] [--device D] [--rate HZ] [--mode M] [more settings]\n"
+           "\n"
+           "Writes trox.cfg, the sound settings TROX plays with. On a terminal, with no settings\n"
+           "given, it asks for them; settings given on the command line replace those of the "
+           "file\n"
+           "(or the defaults) without asking.\n"
+           "\n" +
+           OptionLines(SpecsOf<SetupOptions>(OptionTable), 19);
+}
+
+bool Parse(int argc, char** argv, SetupOptions& options, std::string& error) {
+    const auto onWord = [](const char* word, std::string& why) {
+        why = std::string("unexpected argument: ") + word;
+        return false;
+    };
+    return ReadCommandLine<SetupOptions>(argc, argv, OptionTable, options, onWord, error);
 }
 
 // The settings named on the command line over Base.
 SoundConfig Apply(const SetupOptions& options, SoundConfig base) {
     const SoundConfig& g = options.Given;
     const bool* n = options.Named;
-    if (n[0]) base.Device = g.Device;
-    if (n[1]) base.MixRate = g.MixRate;
-    if (n[2]) base.OutputMode = g.OutputMode;
-    if (n[3]) base.CardType = g.CardType;
-    if (n[4]) base.Port = g.Port;
-    if (n[5]) base.Irq = g.Irq;
-    if (n[6]) base.Dma = g.Dma;
+    if (n[SetDevice]) base.Device = g.Device;
+    if (n[SetRate]) base.MixRate = g.MixRate;
+    if (n[SetMode]) base.OutputMode = g.OutputMode;
+    if (n[SetCard]) base.CardType = g.CardType;
+    if (n[SetPort]) base.Port = g.Port;
+    if (n[SetIrq]) base.Irq = g.Irq;
+    if (n[SetDma]) base.Dma = g.Dma;
     return base;
 }
 
@@ -327,12 +348,17 @@ int main(int argc, char** argv) {
     SetupOptions options;
     std::string error;
     if (!Parse(argc, argv, options, error)) {
-        std::cerr << "trox-setup: " << error << "\n" << UsageText;
+        std::cerr << "trox-setup: " << error << "\n" << UsageText();
         return 64;
     }
-    if (options.Help) {
+    if (options.Help || options.Version || options.Completion) {
         HoldStandardOutput();
-        std::cout << UsageText << "\n" << LookupHelpText();
+        if (options.Help)
+            std::cout << UsageText() << "\n" << LookupHelpText();
+        else if (options.Version)
+            std::cout << "trox-setup " << TROX_VERSION << "\n";
+        else
+            std::cout << BashCompletion("trox-setup", SpecsOf<SetupOptions>(OptionTable));
         std::string why;
         if (StandardOutputWritten(why)) return 0;
         std::cerr << "trox-setup: " << why << "\n";

@@ -70,7 +70,9 @@ void SoundInit() {
         if (!format && SoundSettings.Device != DeviceDetect)
             throw SoundError("Sound Device hardware failure", "no audio output could be opened");
     }
-    if (!format && SoundSettings.Device == DeviceDetect)
+    // Told only where sound would be heard: a run that plays nothing (the scene list's unseen
+    // run) has no output to miss.
+    if (!format && SoundSettings.Device == DeviceDetect && Platform().AudioHeard())
         std::fprintf(stderr, "trox: no audio output found; the show plays in silence\n");
     const int rate = format ? format->Rate : SoundSettings.MixRate;
     CurrentPlayer = std::make_unique<ModulePlayer>(

@@ -267,6 +267,21 @@ TEST(DataLookup, TheShowInEachPlaceWithTheSettingsPresentMissingOrUnwritable) {
     }
 }
 
+// A program copied alone finds no data set: it says so and names every place it looked in,
+// rather than asking for a setup that cannot help.
+TEST(DataLookup, WithNoDataSetAnywhereTheShowNamesThePlacesItLookedIn) {
+    Machine machine("nowhere");
+    fs::remove_all(machine.Installed);
+    const ShowRun run = machine.Run("trox", {"--offline", "--max-frames", "3"});
+    EXPECT_EQ(run.ExitCode, 1) << run.Output;
+    EXPECT_EQ(run.Output.rfind("trox: no data set found", 0), 0u) << run.Output;
+    EXPECT_NE(run.Output.find("  " + fs::canonical(machine.Work).string() +
+                              " (the current folder)\n  " + machine.Installed.string() + "\n"),
+              std::string::npos)
+        << run.Output;
+    EXPECT_EQ(run.Output.find("SETUP"), std::string::npos) << run.Output;
+}
+
 // The setup program writes the file the show reads: beside named or current data, else the
 // user's own, making its folder (private to the user) when it is missing.
 TEST(DataLookup, SetupWritesTheSettingsTheShowReads) {

@@ -4,11 +4,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <regex>
-#include <set>
 #include <sstream>
 
 #include "content/pictures/app_icon.h"
+#include "platform/sdl/window_icon.h"
 #include "support/show_runner.h"
 
 namespace {
@@ -17,15 +18,6 @@ bool Installed(const std::string& program) {
 }
 
 const std::string Packaging = TROX_PACKAGING_DIR;
-
-// The long options a --help text lists.
-std::set<std::string> LongOptions(const std::string& help) {
-    std::set<std::string> names;
-    const std::regex option("(^|[ ,\\[])--([a-z][a-z-]*)");
-    for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it)
-        names.insert((*it)[2]);
-    return names;
-}
 
 std::string ReadText(const std::string& path) {
     std::ifstream file(path);
@@ -57,23 +49,52 @@ TEST(Packaging, DesktopEntryMetainfoAndManualPagesPassTheirValidators) {
     }
 }
 
-// Every option each program's --help gives is described in its manual page.
-TEST(Packaging, ManualPagesDescribeEveryOption) {
+namespace {
+// The options of a --help text, each with the name of its value ("" for none): the lines
+// "  [-h, ]--name[ VALUE]" the option table makes (a value's name is in capitals).
+std::map<std::string, std::string> HelpOptions(const std::string& help) {
+    std::map<std::string, std::string> options;
+    const std::regex line("(^|\n)  (-[a-zA-Z], )?--([a-z][a-z-]*)( ([A-Z][^ \n]*))?");
+    for (std::sregex_iterator it(help.begin(), help.end(), line), end; it != end; ++it)
+        options[(*it)[3]] = (*it)[5];
+    return options;
+}
+
+// The options the OPTIONS section of a manual page describes, each with the name of its value:
+// the ".TP" entries ".B \-\-name", ".BI \-\-name " VALUE"" or ".BR \-h ", " \-\-name".
+std::map<std::string, std::string> ManualOptions(const std::string& page) {
+    std::map<std::string, std::string> options;
+    const size_t from = page.find(".SH OPTIONS\n");
+    const size_t to = page.find("\n.SH ", from + 1);
+    if (from == std::string::npos) return options;
+    const std::string section = page.substr(from, to - from);
+    const std::regex entry("\n\\.TP\n\\.B[IR]? (.*)");
+    const std::regex name("\\\\-\\\\-([a-z\\\\-]+)( \" ([^\"]+)\")?");
+    for (std::sregex_iterator it(section.begin(), section.end(), entry), end; it != end; ++it) {
+        const std::string head = (*it)[1];
+        std::smatch m;
+        if (!std::regex_search(head, m, name)) continue;
+        std::string option = m[1], value = m[3];
+        for (std::string* text : {&option, &value})
+            *text = std::regex_replace(*text, std::regex("\\\\-"), "-");
+        options[option] = value;
+    }
+    return options;
+}
+} // namespace
+
+// Each manual page lists exactly the options its program's table has, with the same value
+// names: an option added to a table and not to the page (or the other way) fails here.
+TEST(Packaging, ManualPagesListTheOptionsOfEachTable) {
     struct Case {
         std::string Program, Page;
     } cases[] = {{TROX_SHOW_TOOL, "trox.6"}, {TROX_SETUP_TOOL, "trox-setup.6"}};
     for (const Case& c : cases) {
         const ShowRun help = RunShellCommand(Quote(c.Program) + " --help");
         ASSERT_EQ(help.ExitCode, 0) << help.Output;
-        const std::set<std::string> options = LongOptions(help.Output);
+        const auto options = HelpOptions(help.Output);
         EXPECT_GT(options.size(), 5u) << help.Output;
-        const std::string page = ReadText(Packaging + "/man/" + c.Page);
-        for (const std::string& name : options) {
-            std::string escaped = "\\-\\-" + name;
-            for (size_t at = 4; (at = escaped.find('-', at)) != std::string::npos; at += 2)
-                escaped.insert(at, "\\");
-            EXPECT_NE(page.find(escaped), std::string::npos) << c.Page << " lacks --" << name;
-        }
+        EXPECT_EQ(ManualOptions(ReadText(Packaging + "/man/" + c.Page)), options) << c.Page;
     }
 }
 
@@ -92,4 +113,15 @@ TEST(Packaging, IconIsOpaqueInsideItsRoundedSquareOnly) {
         EXPECT_EQ(middle[3], 255) << size;
         EXPECT_GT(middle[0], middle[2] + 40) << size << ": the letter is gold, not blue";
     }
+}
+
+// The window shows the icon the menu entry names: the one the build embeds is the generated
+// icon, pixel for pixel.
+TEST(Packaging, WindowIconIsTheGeneratedIcon) {
+    const RgbImage embedded = WindowIcon();
+    const RgbImage drawn = content::DrawAppIcon(64);
+    EXPECT_EQ(embedded.Width, 64);
+    EXPECT_EQ(embedded.Height, 64);
+    EXPECT_TRUE(embedded.Alpha);
+    EXPECT_TRUE(embedded.Pixels == drawn.Pixels);
 }

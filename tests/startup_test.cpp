@@ -122,22 +122,22 @@ TEST(Startup, BadCommandLinesSayWhatIsWrong) {
     }
 }
 
-// The README's option list is the --help text, word for word: both come from the one table the
-// command line is read with, and the README's copy must not fall behind it.
-TEST(Startup, ReadmeListsTheOptionsAsHelpDoes) {
-    std::ifstream file(std::string(TROX_SOURCE_DIR) + "/README.md");
+// The watching page's option list is the --help text, word for word: both come from the one
+// table the command line is read with, and the page's copy must not fall behind it.
+TEST(Startup, DocsListTheOptionsAsHelpDoes) {
+    std::ifstream file(std::string(TROX_SOURCE_DIR) + "/docs/watching.md");
     ASSERT_TRUE(file.is_open());
-    std::stringstream readme;
-    readme << file.rdbuf();
-    const std::string text = readme.str();
+    std::stringstream page;
+    page << file.rdbuf();
+    const std::string text = page.str();
     const std::string opening = "<!-- trox --help -->\n```\n";
     const size_t start = text.find(opening);
-    ASSERT_NE(start, std::string::npos) << "README.md has no \"<!-- trox --help -->\" block";
+    ASSERT_NE(start, std::string::npos) << "docs/watching.md has no \"<!-- trox --help -->\" block";
     const size_t from = start + opening.size();
     const size_t end = text.find("```\n", from);
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(text.substr(from, end - from), UsageText())
-        << "copy the output of trox --help into README.md's block";
+        << "copy the output of trox --help into the block of docs/watching.md";
 }
 
 TEST(Startup, KeyboardFilterPassesOnlyEscapeUnderSlashB) {

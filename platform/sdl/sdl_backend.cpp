@@ -16,6 +16,7 @@
 
 #include "platform/capture/offline_backend.h"
 #include "platform/capture/png_file.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/shared/frame_clock.h"
 #include "platform/shared/frame_image.h"
 #include "platform/shared/overlay.h"
@@ -74,6 +75,11 @@ class SdlBackend final : public PlatformBackend {
 
     bool Open(std::string& error) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The window's class is the desktop id, so that a dock ties the window to the menu
+        // entry (and its icon); a class the user set in the environment stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", TROX_APP_ID, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", TROX_APP_ID, 0);
+        SDL_SetHint(SDL_HINT_APP_NAME, "TROX");
         const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
         // The display libraries below SDL print their own notes (XDG_RUNTIME_DIR and the like);
         // the show reports what matters itself.
@@ -355,7 +361,20 @@ class SdlBackend final : public PlatformBackend {
             std::fprintf(stderr, "trox: cannot open the window: %s\n", SDL_GetError());
             throw ShowInterrupted{1};
         }
+        SetIcon();
         if (Options.Fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    }
+
+    // The program's icon on the window, for window lists and docks that ask the window.
+    void SetIcon() {
+        RgbImage icon = WindowIcon();
+        if (icon.Pixels.empty()) return;
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(icon.Pixels.data(), icon.Width, icon.Height, 32,
+                                               icon.Width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (surface == nullptr) return;
+        SDL_SetWindowIcon(Window, surface);
+        SDL_FreeSurface(surface);
     }
 
     // The keys the window keeps for itself: they never reach the show's keyboard filter.

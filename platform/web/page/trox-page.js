@@ -3,7 +3,7 @@
 // (browsers allow sound only after one; one given while loading is kept), then runs the show
 // with its picture on the canvas and its sound through an AudioWorklet. The address chooses the
 // run (trox-address.js reads it):
-//   ?b                the show's /B (Esc ends a scene)
+//   ?b                the show's /B (Esc skips ahead to the next part)
 //   ?scene=main.5     start at a scene (the show runs unseen and exact up to it)
 //   ?until=main.8     end after a scene
 //   ?loop             the show again when it ends
