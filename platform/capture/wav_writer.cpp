@@ -63,8 +63,9 @@ bool WriteWav(WavWriter& wav, std::span<const int16_t> samples, std::string& why
         return false;
     }
     if (wav.DataBytes + 2 * samples.size() > wav.MostDataBytes) {
-        const uint64_t frameBytes = static_cast<uint64_t>(2 * wav.Channels);
-        const double seconds = static_cast<double>(wav.DataBytes / frameBytes) / wav.Rate;
+        // Whole sample frames written so far, then the time they last.
+        const uint64_t frames = wav.DataBytes / static_cast<uint64_t>(2 * wav.Channels);
+        const double seconds = static_cast<double>(frames) / wav.Rate;
         char text[160];
         std::snprintf(text, sizeof text,
                       "it would pass %.1f GiB, the most a WAV file can count; it ends whole "
