@@ -12,18 +12,19 @@ namespace {
 constexpr int FirstOptionCode = 256;
 
 // The index of the option getopt_long returned Code for, or -1.
-int IndexFor(std::span<const OptionSpec> specs, int code) {
-    for (size_t i = 0; i < specs.size(); ++i)
+int IndexFor(std::span<const OptionDescription> descriptions, int code) {
+    for (size_t i = 0; i < descriptions.size(); ++i)
         if (code == FirstOptionCode + static_cast<int>(i) ||
-            (specs[i].Short != 0 && code == specs[i].Short))
+            (descriptions[i].Short != 0 && code == descriptions[i].Short))
             return static_cast<int>(i);
     return -1;
 }
 
 // The long name of option Code, for messages.
-std::string OptionName(std::span<const OptionSpec> specs, int code) {
-    const int index = IndexFor(specs, code);
-    return index >= 0 ? std::string("--") + specs[static_cast<size_t>(index)].Name : "the option";
+std::string OptionName(std::span<const OptionDescription> descriptions, int code) {
+    const int index = IndexFor(descriptions, code);
+    return index >= 0 ? std::string("--") + descriptions[static_cast<size_t>(index)].Name
+                      : "the option";
 }
 
 // Bash's single quotes around Text.
@@ -44,19 +45,20 @@ std::string FunctionName(const std::string& program) {
 }
 } // namespace
 
-bool ReadOptionSpecs(int argc, char** argv, std::span<const OptionSpec> specs,
-                     const OptionCallback& onOption, const WordCallback& onWord,
-                     std::string& error) {
+bool ReadDescribedOptions(int argc, char** argv, std::span<const OptionDescription> descriptions,
+                          const OptionCallback& onOption, const WordCallback& onWord,
+                          std::string& error) {
     std::vector<option> longOptions;
     // "-": other arguments come back in their place; ":": a missing value is told apart.
     std::string shortOptions = "-:";
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const OptionSpec& spec = specs[i];
-        longOptions.push_back({spec.Name, spec.Value != nullptr ? required_argument : no_argument,
+    for (size_t i = 0; i < descriptions.size(); ++i) {
+        const OptionDescription& described = descriptions[i];
+        longOptions.push_back({described.Name,
+                               described.Value != nullptr ? required_argument : no_argument,
                                nullptr, FirstOptionCode + static_cast<int>(i)});
-        if (spec.Short != 0) {
-            shortOptions += spec.Short;
-            if (spec.Value != nullptr) shortOptions += ':';
+        if (described.Short != 0) {
+            shortOptions += described.Short;
+            if (described.Value != nullptr) shortOptions += ':';
         }
     }
     longOptions.push_back({nullptr, 0, nullptr, 0});
@@ -71,18 +73,18 @@ bool ReadOptionSpecs(int argc, char** argv, std::span<const OptionSpec> specs,
             continue;
         }
         if (code == ':') {
-            error = OptionName(specs, optopt) + " needs a value";
+            error = OptionName(descriptions, optopt) + " needs a value";
             return false;
         }
-        const int index = IndexFor(specs, code);
+        const int index = IndexFor(descriptions, code);
         if (index < 0) {
             error = std::string("unknown option: ") +
                     (optind > 0 && optind <= argc ? argv[optind - 1] : "?");
             return false;
         }
-        const OptionSpec& spec = specs[static_cast<size_t>(index)];
-        if (spec.Path && *optarg == 0) {
-            error = std::string("--") + spec.Name + " needs a path, not an empty one";
+        const OptionDescription& described = descriptions[static_cast<size_t>(index)];
+        if (described.Path && *optarg == 0) {
+            error = std::string("--") + described.Name + " needs a path, not an empty one";
             return false;
         }
         if (!onOption(static_cast<size_t>(index), optarg, error)) return false;
@@ -93,16 +95,16 @@ bool ReadOptionSpecs(int argc, char** argv, std::span<const OptionSpec> specs,
     return true;
 }
 
-std::string OptionLines(std::span<const OptionSpec> specs, size_t helpColumn) {
+std::string OptionLines(std::span<const OptionDescription> descriptions, size_t helpColumn) {
     std::string text;
-    for (const OptionSpec& spec : specs) {
-        if (spec.Help == nullptr) continue;
+    for (const OptionDescription& described : descriptions) {
+        if (described.Help == nullptr) continue;
         std::string names = "  ";
-        if (spec.Short != 0) names += std::string("-") + spec.Short + ", ";
-        names += std::string("--") + spec.Name;
-        if (spec.Value != nullptr) names += std::string(" ") + spec.Value;
+        if (described.Short != 0) names += std::string("-") + described.Short + ", ";
+        names += std::string("--") + described.Name;
+        if (described.Value != nullptr) names += std::string(" ") + described.Value;
         names += names.size() < helpColumn ? std::string(helpColumn - names.size(), ' ') : "  ";
-        const std::string_view help = spec.Help;
+        const std::string_view help = described.Help;
         size_t start = 0;
         while (start <= help.size()) {
             const size_t end = std::min(help.find('\n', start), help.size());
@@ -115,23 +117,24 @@ std::string OptionLines(std::span<const OptionSpec> specs, size_t helpColumn) {
     return text;
 }
 
-std::string BashCompletion(const std::string& program, std::span<const OptionSpec> specs,
+std::string BashCompletion(const std::string& program,
+                           std::span<const OptionDescription> descriptions,
                            const std::string& words) {
     std::string folders, files, none, names;
     std::string wordCases;
-    for (const OptionSpec& spec : specs) {
-        if (spec.Help == nullptr) continue;
-        std::string forms = std::string("--") + spec.Name;
-        if (spec.Short != 0) forms += std::string("|-") + spec.Short;
-        names += (names.empty() ? "" : " ") + std::string("--") + spec.Name;
-        if (spec.Value == nullptr) continue;
-        std::string& list = spec.Words != nullptr                                ? wordCases
-                            : spec.Path && spec.Value == std::string_view("DIR") ? folders
-                            : spec.Path                                          ? files
-                                                                                 : none;
-        if (spec.Words != nullptr)
-            list += "    " + forms + ")\n        COMPREPLY=($(compgen -W " + Quoted(spec.Words()) +
-                    " -- \"$cur\"))\n        return ;;\n";
+    for (const OptionDescription& described : descriptions) {
+        if (described.Help == nullptr) continue;
+        std::string forms = std::string("--") + described.Name;
+        if (described.Short != 0) forms += std::string("|-") + described.Short;
+        names += (names.empty() ? "" : " ") + std::string("--") + described.Name;
+        if (described.Value == nullptr) continue;
+        std::string& list = described.Words != nullptr ? wordCases
+                            : described.Path && described.Value == std::string_view("DIR") ? folders
+                            : described.Path                                               ? files
+                                                                                           : none;
+        if (described.Words != nullptr)
+            list += "    " + forms + ")\n        COMPREPLY=($(compgen -W " +
+                    Quoted(described.Words()) + " -- \"$cur\"))\n        return ;;\n";
         else
             list += (list.empty() ? "" : "|") + forms;
     }

@@ -112,58 +112,48 @@ function best(count, measure) {
   return seconds;
 }
 
-(async () => {
-  const server = await h.startServer(site);
-  const browser = await h.launchBrowser();
-  try {
-    // The whole show.
-    let page = Infinity;
-    let frames = 0;
-    for (let i = 0; i < runs; ++i) {
-      const run = await pageRun(browser, server.url, '');
-      page = Math.min(page, run.seconds);
-      frames = run.frames;
-    }
-    const showSeconds = frames / 44100;
-    const pageSpeed = showSeconds / page;
-    console.log(`whole show, deterministic: ${showSeconds.toFixed(1)} s of show in ` +
-                `${page.toFixed(2)} s = ${pageSpeed.toFixed(1)}x real time (page, best of ${runs})`);
-    if (native) {
-      const seconds = best(runs + 1, () => nativeRun([]));
-      const nativeSpeed = showSeconds / seconds;
-      console.log(`whole show, native headless: ${seconds.toFixed(2)} s = ` +
-                  `${nativeSpeed.toFixed(1)}x real time (best of ${runs + 1}); the page runs at ` +
-                  `${(100 * pageSpeed / nativeSpeed).toFixed(0)}% of native`);
-    }
-
-    // The seeks a jump back makes: from the program's start to the scene's first frame.
-    let worst = { id: '', seconds: 0 };
-    for (const id of seekScenes) {
-      let seconds = Infinity;
-      for (let i = 0; i < runs; ++i)
-        seconds = Math.min(seconds, (await pageRun(browser, server.url, `&scene=${id}&frames=1`)).seconds);
-      if (seconds > worst.seconds) worst = { id, seconds };
-      let line = `seek to ${id.padEnd(16)} page ${seconds.toFixed(2)} s`;
-      if (native) line += `, native ${best(runs, () => nativeRun(['--scene', id, '--max-frames', '1'])).toFixed(2)} s`;
-      console.log(line);
-    }
-    console.log(`costliest seek in the page: ${worst.id}, ${worst.seconds.toFixed(2)} s`);
-
-    // The chapter key's jump back in the live page, to the costliest scene and the last one.
-    for (const id of [...new Set([worst.id, 'closing.title'])]) {
-      let seconds = Infinity;
-      for (let i = 0; i < runs; ++i) seconds = Math.min(seconds, await jumpBack(browser, server.url, id));
-      console.log(`jump back (Page Up) to ${id} in the live page: ${seconds.toFixed(2)} s from the key to its first frame`);
-    }
-
-    const { plain, gzipped } = siteBytes(site);
-    const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
-    console.log(`site: ${mb(plain)}, ${mb(gzipped)} gzipped (page, program and data)`);
-  } finally {
-    await browser.close();
-    server.stop();
+h.runWithSite(site, async (browser, server) => {
+  // The whole show.
+  let page = Infinity;
+  let frames = 0;
+  for (let i = 0; i < runs; ++i) {
+    const run = await pageRun(browser, server.url, '');
+    page = Math.min(page, run.seconds);
+    frames = run.frames;
   }
-})().catch((error) => {
-  console.error(error);
-  process.exit(1);
+  const showSeconds = frames / 44100;
+  const pageSpeed = showSeconds / page;
+  console.log(`whole show, deterministic: ${showSeconds.toFixed(1)} s of show in ` +
+              `${page.toFixed(2)} s = ${pageSpeed.toFixed(1)}x real time (page, best of ${runs})`);
+  if (native) {
+    const seconds = best(runs + 1, () => nativeRun([]));
+    const nativeSpeed = showSeconds / seconds;
+    console.log(`whole show, native headless: ${seconds.toFixed(2)} s = ` +
+                `${nativeSpeed.toFixed(1)}x real time (best of ${runs + 1}); the page runs at ` +
+                `${(100 * pageSpeed / nativeSpeed).toFixed(0)}% of native`);
+  }
+
+  // The seeks a jump back makes: from the program's start to the scene's first frame.
+  let worst = { id: '', seconds: 0 };
+  for (const id of seekScenes) {
+    let seconds = Infinity;
+    for (let i = 0; i < runs; ++i)
+      seconds = Math.min(seconds, (await pageRun(browser, server.url, `&scene=${id}&frames=1`)).seconds);
+    if (seconds > worst.seconds) worst = { id, seconds };
+    let line = `seek to ${id.padEnd(16)} page ${seconds.toFixed(2)} s`;
+    if (native) line += `, native ${best(runs, () => nativeRun(['--scene', id, '--max-frames', '1'])).toFixed(2)} s`;
+    console.log(line);
+  }
+  console.log(`costliest seek in the page: ${worst.id}, ${worst.seconds.toFixed(2)} s`);
+
+  // The chapter key's jump back in the live page, to the costliest scene and the last one.
+  for (const id of [...new Set([worst.id, 'closing.title'])]) {
+    let seconds = Infinity;
+    for (let i = 0; i < runs; ++i) seconds = Math.min(seconds, await jumpBack(browser, server.url, id));
+    console.log(`jump back (Page Up) to ${id} in the live page: ${seconds.toFixed(2)} s from the key to its first frame`);
+  }
+
+  const { plain, gzipped } = siteBytes(site);
+  const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
+  console.log(`site: ${mb(plain)}, ${mb(gzipped)} gzipped (page, program and data)`);
 });

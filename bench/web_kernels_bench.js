@@ -8,27 +8,17 @@ const h = require('../tests/web/harness');
 
 const folder = path.resolve(process.argv[2] || 'build-web-tests/bench/wasm');
 
-(async () => {
-  const server = await h.startServer(folder);
-  const browser = await h.launchBrowser();
-  try {
-    const page = await browser.newPage();
-    const ended = new Promise((resolve, reject) => {
-      page.on('console', (message) => {
-        if (message.type() !== 'log') return;
-        console.log(message.text());
-        if (message.text() === 'end') resolve();
-      });
-      page.on('pageerror', reject);
+h.runWithSite(folder, async (browser, server) => {
+  const page = await browser.newPage();
+  const ended = new Promise((resolve, reject) => {
+    page.on('console', (message) => {
+      if (message.type() !== 'log') return;
+      console.log(message.text());
+      if (message.text() === 'end') resolve();
     });
-    await page.goto(`${server.url}trox_kernels_bench.html`);
-    await Promise.race([ended, new Promise((_, reject) =>
-      setTimeout(() => reject(new Error('the benchmark did not end in 10 minutes')), 600000))]);
-  } finally {
-    await browser.close();
-    server.stop();
-  }
-})().catch((error) => {
-  console.error(error);
-  process.exit(1);
+    page.on('pageerror', reject);
+  });
+  await page.goto(`${server.url}trox_kernels_bench.html`);
+  await Promise.race([ended, new Promise((_, reject) =>
+    setTimeout(() => reject(new Error('the benchmark did not end in 10 minutes')), 600000))]);
 });

@@ -13,38 +13,28 @@ const site = path.resolve(process.argv[2] || 'build-web/site');
 const top = Number(process.argv[3] || 30);
 const query = process.argv[4] || '';
 
-(async () => {
-  const server = await h.startServer(site);
-  const browser = await h.launchBrowser();
-  try {
-    const page = await browser.newPage();
-    const cdp = await page.createCDPSession();
-    await cdp.send('Profiler.enable');
-    await cdp.send('Profiler.setSamplingInterval', { interval: 500 });
-    await cdp.send('Profiler.start');
-    await page.goto(`${server.url}?offline${query}`);
-    await h.waitForEnd(page, 900);
-    const { profile } = await cdp.send('Profiler.stop');
-    const byId = new Map(profile.nodes.map((node) => [node.id, node]));
-    const self = new Map();
-    let total = 0;
-    for (let i = 0; i < profile.samples.length; ++i) {
-      const node = byId.get(profile.samples[i]);
-      const dt = profile.timeDeltas[i] || 0;
-      const name = node.callFrame.functionName || `(${node.callFrame.url || 'anonymous'})`;
-      if (name === '(idle)' || name === '(program)' || name === '(garbage collector)') continue;
-      self.set(name, (self.get(name) || 0) + dt);
-      total += dt;
-    }
-    const rows = [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, top);
-    console.log(`busy: ${(total / 1e6).toFixed(2)} s sampled`);
-    for (const [name, us] of rows)
-      console.log(`${(100 * us / total).toFixed(1).padStart(5)}%  ${(us / 1e3).toFixed(0).padStart(7)} ms  ${name}`);
-  } finally {
-    await browser.close();
-    server.stop();
+h.runWithSite(site, async (browser, server) => {
+  const page = await browser.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 500 });
+  await cdp.send('Profiler.start');
+  await page.goto(`${server.url}?offline${query}`);
+  await h.waitForEnd(page, 900);
+  const { profile } = await cdp.send('Profiler.stop');
+  const byId = new Map(profile.nodes.map((node) => [node.id, node]));
+  const self = new Map();
+  let total = 0;
+  for (let i = 0; i < profile.samples.length; ++i) {
+    const node = byId.get(profile.samples[i]);
+    const dt = profile.timeDeltas[i] || 0;
+    const name = node.callFrame.functionName || `(${node.callFrame.url || 'anonymous'})`;
+    if (name === '(idle)' || name === '(program)' || name === '(garbage collector)') continue;
+    self.set(name, (self.get(name) || 0) + dt);
+    total += dt;
   }
-})().catch((error) => {
-  console.error(error);
-  process.exit(1);
+  const rows = [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, top);
+  console.log(`busy: ${(total / 1e6).toFixed(2)} s sampled`);
+  for (const [name, us] of rows)
+    console.log(`${(100 * us / total).toFixed(1).padStart(5)}%  ${(us / 1e3).toFixed(0).padStart(7)} ms  ${name}`);
 });

@@ -73,7 +73,7 @@ std::string UsageText() {
     return "usage: trox-content DIR | --music-report | --contact-sheet DIR | --icon SIZE FILE\n"
            "\n"
            "  DIR                   write every data file of the default set into DIR\n" +
-           OptionLines(SpecsOf<ContentOptions>(OptionTable), 24);
+           OptionLines(DescriptionsOf<ContentOptions>(OptionTable), 24);
 }
 
 int Usage(const std::string& error) {

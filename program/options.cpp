@@ -346,7 +346,7 @@ std::string UsageText() {
         "below).\n"
         "\n";
     // The option's names take the first column, its help the second, from column 20 on.
-    text += OptionLines(SpecsOf<TroxOptions>(OptionTable), 20);
+    text += OptionLines(DescriptionsOf<TroxOptions>(OptionTable), 20);
     text += "\nThe scenes, for --scene and --until:\n";
     AppendWrapped(text, ProgrammeList(), "  ", 78);
     text += "\n"
@@ -362,5 +362,5 @@ std::string UsageText() {
 }
 
 std::string CompletionScript() {
-    return BashCompletion("trox", SpecsOf<TroxOptions>(OptionTable), "/B");
+    return BashCompletion("trox", DescriptionsOf<TroxOptions>(OptionTable), "/B");
 }

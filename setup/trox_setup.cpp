@@ -192,7 +192,7 @@ std::string UsageText() {
            "file\n"
            "(or the defaults) without asking.\n"
            "\n" +
-           OptionLines(SpecsOf<SetupOptions>(OptionTable), 19);
+           OptionLines(DescriptionsOf<SetupOptions>(OptionTable), 19);
 }
 
 bool Parse(int argc, char** argv, SetupOptions& options, std::string& error) {
@@ -358,7 +358,7 @@ int main(int argc, char** argv) {
         else if (options.Version)
             std::cout << "trox-setup " << TROX_VERSION << "\n";
         else
-            std::cout << BashCompletion("trox-setup", SpecsOf<SetupOptions>(OptionTable));
+            std::cout << BashCompletion("trox-setup", DescriptionsOf<SetupOptions>(OptionTable));
         std::string why;
         if (StandardOutputWritten(why)) return 0;
         std::cerr << "trox-setup: " << why << "\n";

@@ -97,11 +97,11 @@ TEST(OptionTable, ReadsEachFormInItsPlaceAndRefusesWhatTheTableDoesNot) {
 }
 
 TEST(OptionTable, UsageLinesLeaveOutHiddenOptions) {
-    const std::vector<OptionSpec> specs = SpecsOf<Toy>(ToyTable);
-    EXPECT_EQ(OptionLines(specs, 16), "  --data DIR    the data\n"
-                                      "  -c, --count N a count\n"
-                                      "                over two lines\n"
-                                      "  -q, --quiet   say less\n");
+    const std::vector<OptionDescription> descriptions = DescriptionsOf<Toy>(ToyTable);
+    EXPECT_EQ(OptionLines(descriptions, 16), "  --data DIR    the data\n"
+                                             "  -c, --count N a count\n"
+                                             "                over two lines\n"
+                                             "  -q, --quiet   say less\n");
 }
 
 // The completion a shell sources: options, folders for a DIR, files for another path, the

@@ -209,5 +209,23 @@ function readTimeline(path) {
   });
 }
 
-module.exports = { Engines, startServer, launchBrowser, sleep, waitFor, waitForEnd, watchGaps, isVisible,
+// Runs Body(browser, server) with the site in Dir served and Chromium started, then stops both;
+// a failure is printed and ends the process with exit code 1 (for the benchmark scripts).
+function runWithSite(dir, body) {
+  (async () => {
+    const server = await startServer(dir);
+    const browser = await launchBrowser();
+    try {
+      await body(browser, server);
+    } finally {
+      await browser.close();
+      server.stop();
+    }
+  })().catch((error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}
+
+module.exports = { Engines, startServer, launchBrowser, runWithSite, sleep, waitFor, waitForEnd, watchGaps, isVisible,
                    textOf, readPng, readWavData, fnv1a, readTimeline };
