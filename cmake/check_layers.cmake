@@ -4,8 +4,8 @@
 cmake_minimum_required(VERSION 3.20)
 file(STRINGS ${RULES} lines)
 
-# The layer folders, longest first, so that "platform/sdl/x.h" is the window's, not the
-# platform core's.
+# The layer folders in descending order, so that a folder comes before any folder its name
+# begins with: "platform/sdl/x.h" is the window's, not the platform core's.
 set(dirs "")
 foreach(line IN LISTS lines)
   string(REPLACE "|" ";" fields "${line}")

@@ -47,8 +47,3 @@ struct GraphicsState {
 
 // The one graphics state of the show.
 extern GraphicsState Graphics;
-
-// Puts the graphics state back as the program starts.
-inline void ResetGraphicsState() {
-    Graphics = GraphicsState{};
-}

@@ -177,5 +177,4 @@ bool CheckScorePlan(const ScorePlan& plan, std::string& error) {
 void ResetScore() {
     Place = ScorePlace{};
     Place.PassStart = FramesShown;
-    SkipPageDrawing = false;
 }

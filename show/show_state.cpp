@@ -12,7 +12,7 @@
 void ResetShow() {
     StopFrameCount();
     FrameCount = 0;
-    ResetGraphicsState();
+    Graphics = GraphicsState{};
     Renderer = RendererSettings{};
     RandomSeed = 0;
     PlayerInfo = PlayerInfoRecord{};
