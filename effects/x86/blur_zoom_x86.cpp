@@ -57,10 +57,6 @@ inline __m128i WidenEight(const uint8_t* bytes) {
                              _mm_setzero_si128());
 }
 
-TROX_AVX512_TARGET inline __m512i WidenThirtyTwo(const uint8_t* bytes) {
-    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)));
-}
-
 TROX_AVX512_TARGET inline __m512i Load64(const uint8_t* bytes) {
     return _mm512_loadu_si512(bytes);
 }
