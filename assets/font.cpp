@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "graphics/palette.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -70,8 +71,10 @@ void LoadFontFromMemory(FontRecord& font, const uint8_t* bytes, size_t size, uin
 }
 
 void LoadFont(FontRecord& font, uint8_t colorBase) {
+    GiveTurn();
     const std::vector<uint8_t> file = ReadDataFile(font.Name, "LoadFont", FontFileLimit);
     LoadFontFromMemory(font, file.data(), file.size(), colorBase);
+    GiveTurn();
 }
 
 void CheckFontFile(const std::string& name) {

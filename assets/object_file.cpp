@@ -7,6 +7,7 @@
 
 #include "base/data_files.h"
 #include "base/run_error.h"
+#include "platform/platform.h"
 
 namespace {
 // Little-endian words of the file. Departure: words past the end of the data read as 0 (a
@@ -97,6 +98,7 @@ size_t ObjectFileBytes(const ObjectFileData& file) {
 }
 
 ObjectFileData ReadObjectFile(const std::string& fileName, uint16_t scale) {
+    GiveTurn();
     // Departure: the file is opened for reading only, so a read-only file loads too.
     const std::vector<uint8_t> bytes = ReadDataFile(fileName, "LoadObject", ObjectFileLimit);
     ObjectFileData file = ParseObjectFile(bytes, fileName, scale);
@@ -105,6 +107,7 @@ ObjectFileData ReadObjectFile(const std::string& fileName, uint16_t scale) {
         std::fprintf(stderr,
                      "trox: %s is cut short: %zu of %zu bytes; the missing data reads as 0\n",
                      fileName.c_str(), bytes.size(), ObjectFileBytes(file));
+    GiveTurn();
     return file;
 }
 

@@ -7,6 +7,7 @@
 #include "base/data_files.h"
 #include "base/run_error.h"
 #include "graphics/palette.h"
+#include "platform/platform.h"
 
 PcxWindow ReadPcxWindow(const uint8_t* header) {
     PcxWindow window;
@@ -114,14 +115,18 @@ void LoadWidePictureFromMemory(Surface first, Surface second, const uint8_t* byt
 }
 
 void LoadPicture(Surface target, const std::string& name, uint8_t last, uint8_t base) {
+    GiveTurn();
     const std::vector<uint8_t> file = ReadDataFile(name, "LoadPicture", PictureFileLimit);
     LoadPictureFromMemory(target, file.data(), file.size(), name, last, base);
+    GiveTurn();
 }
 
 void LoadWidePicture(Surface first, Surface second, const std::string& name, uint8_t last,
                      uint8_t base) {
+    GiveTurn();
     const std::vector<uint8_t> file = ReadDataFile(name, "LoadWidePicture", PictureFileLimit);
     LoadWidePictureFromMemory(first, second, file.data(), file.size(), name, last, base);
+    GiveTurn();
 }
 
 void CheckPictureFile(const std::string& name, bool wide) {

@@ -11,6 +11,7 @@
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/vesa.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -106,7 +107,9 @@ void ReadVesaPicture(const std::string& name, uint8_t last, uint8_t base, bool d
 } // namespace
 
 void LoadVesaPicture(const std::string& name, uint8_t last, uint8_t base) {
+    GiveTurn();
     ReadVesaPicture(name, last, base, true);
+    GiveTurn();
 }
 
 void CheckVesaPictureFile(const std::string& name, uint8_t last) {

@@ -37,6 +37,10 @@ PlatformBackend& Platform() {
     return *Installed();
 }
 
+void GiveTurn() {
+    Platform().GiveTurn();
+}
+
 void SetFrameCallback(FrameCallback callback) {
     Callback.store(callback);
 }

@@ -122,6 +122,10 @@ struct PlatformBackend {
     // A seek is running, unseen: a window shows Caption over the last picture and keeps
     // answering (keys, closing). Called a few times a second while the seek lasts.
     virtual void ShowSeeking(const std::string& caption) { (void)caption; }
+    // The show is inside a long step between two frames (a data file read and decoded, a
+    // module handed to the player): a backend whose host must not wait long (a browser's page)
+    // may give it a turn here when it has waited a while. What the show computes never changes.
+    virtual void GiveTurn() {}
 };
 
 // The callback the frame clock calls once per display frame (nullptr for none).
@@ -143,6 +147,11 @@ void SetChapterCallback(ChapterCallback callback);
 // A backend saw a chapter key: it reaches the callback once the frame has ended (from
 // EndDisplayFrame, with every other key seen by then), never from inside a backend.
 void RequestChapter(ChapterKey key);
+
+// Marks a point inside a long step of the show's set-up where the host may have a turn
+// (PlatformBackend::GiveTurn): the show's state is whole there and nothing it computes depends
+// on the turn.
+void GiveTurn();
 
 // Hands the platform the show's status (copied); what the overlay shows.
 void PublishShowStatus(const ShowStatus& status);

@@ -5,8 +5,10 @@
 #include "platform/time_source.h"
 
 namespace {
-// How often a window is told about a seek that runs: often enough to answer keys and closing.
-constexpr int64_t ShowSeekingEvery = 50'000'000;
+// How often a window is told about a seek that runs: often enough to answer keys and closing,
+// and for a page's browser never to wait long (a turn at a frame's end or inside a long step of
+// the show's set-up, whichever comes first after this long).
+constexpr int64_t ShowSeekingEvery = 40'000'000;
 
 class SeekingBackend final : public PlatformBackend {
   public:
@@ -56,13 +58,14 @@ class SeekingBackend final : public PlatformBackend {
             FinishSeek();
             return;
         }
-        if (!Caption.empty()) {
-            const int64_t now = SteadyTime().Now();
-            if (now - LastShown >= ShowSeekingEvery) {
-                LastShown = now;
-                Real->ShowSeeking(Caption);
-            }
-        }
+        TellSeeking();
+    }
+    // A long step of the set-up goes on unseen as the frames do: the window is told as often.
+    void GiveTurn() override {
+        if (Seeking)
+            TellSeeking();
+        else
+            Real->GiveTurn();
     }
     void Delay(int milliseconds) override {
         if (!Seeking) Real->Delay(milliseconds);
@@ -90,6 +93,17 @@ class SeekingBackend final : public PlatformBackend {
     bool CompleteOutputs() override { return Real->CompleteOutputs(); }
 
   private:
+    // Shows the window the seek's caption (and gives it its turn) when it was last told a
+    // while ago.
+    void TellSeeking() {
+        if (Caption.empty()) return;
+        const int64_t now = SteadyTime().Now();
+        if (now - LastShown < ShowSeekingEvery) return;
+        Real->ShowSeeking(Caption);
+        // From the end of the turn: the time the window took is not the show's.
+        LastShown = SteadyTime().Now();
+    }
+
     std::unique_ptr<PlatformBackend> Real;
     bool Seeking = true;
     uint64_t ShowFrom = 0;             // the first frame shown, for a seek to a moment

@@ -101,6 +101,7 @@ void CheckModuleFile(const std::string& name) {
 }
 
 ModuleHandle* ModuleLoad(const std::string& name, ModuleFormat, void*) {
+    GiveTurn();
     auto module = std::make_unique<ModuleHandle>();
     module->Data.Name = name;
     const S3mLayout layout = ReadModuleFile(name, module->Data.Bytes);
@@ -109,16 +110,19 @@ ModuleHandle* ModuleLoad(const std::string& name, ModuleFormat, void*) {
                      layout.Missing.c_str());
     module->Data.Cells = ReadS3mCells(module->Data.Bytes);
     LoadedModules.insert(module.get());
+    GiveTurn();
     return module.release();
 }
 
 void ModulePlay(ModuleHandle* module, int) {
+    GiveTurn();
     ModulePlayer& player = RequirePlayer();
     if (!player.Play(module->Data)) throw SoundError("Invalid module file", module->Data.Name);
     PlayingModule = module;
     Player = &player;
     PlayerInfo = PlayerInfoRecord{};
     LastRowSerial = 0;
+    GiveTurn();
 }
 
 void PlayerSetPosition(ModulePlayer* player, int position) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -61,6 +62,10 @@ struct WindowLike final : PlatformBackend {
     }
     void CloseAudio() override {}
     uint64_t HeardSample() override { return FrameStartSample(Frames, Rate); }
+    std::vector<std::string> Captions; // what the window was told of seeks, in order
+    int Turns = 0;                     // turns given to the window outside seeks
+    void ShowSeeking(const std::string& caption) override { Captions.push_back(caption); }
+    void GiveTurn() override { ++Turns; }
 };
 
 int FramesCounted = 0;
@@ -146,4 +151,24 @@ TEST(SeekBackend, ASeekToAMomentShowsThatFrameFirst) {
     EXPECT_EQ(window.Shown, 9u);
     InstallPlatform(nullptr);
     SetFrameCallback(nullptr);
+}
+
+// A long step of the show's set-up (files loaded, a module handed to the player) is a place
+// where the window has its turn, as between frames: told of the seek while one runs (at most
+// once a short while), given the turn itself once the show is shown.
+TEST(SeekBackend, ALongSetUpStepGivesTheWindowItsTurn) {
+    auto owned = std::make_unique<WindowLike>();
+    WindowLike& window = *owned;
+    InstallPlatform(MakeSeekingBackend(std::move(owned), true));
+    ASSERT_TRUE(Platform().BeginSeek("closing.credits  credits beside the dragon"));
+    GiveTurn();
+    GiveTurn(); // at once again: not yet
+    ASSERT_EQ(window.Captions.size(), 1u);
+    EXPECT_EQ(window.Captions[0], "closing.credits  credits beside the dragon");
+    EXPECT_EQ(window.Turns, 0);
+    Platform().FinishSeek();
+    GiveTurn();
+    EXPECT_EQ(window.Captions.size(), 1u);
+    EXPECT_EQ(window.Turns, 1);
+    InstallPlatform(nullptr);
 }

@@ -21,6 +21,9 @@ namespace {
 // output. When a module starts, what was queued ahead of it is dropped, so its start is heard
 // from the next sample played, not a queue later.
 constexpr int ChunkFrames = 512;
+// At most this much is mixed at one call, so that filling an empty queue (as the music starts,
+// or after a drop) is spread over the next turns of the frame's wait rather than one long task.
+constexpr int FeedFrames = 8 * ChunkFrames;
 
 // The window keys the page hands over (trox_web_window_key).
 enum WindowKey {
@@ -33,6 +36,10 @@ enum WindowKey {
     KeySceneBack = 7,
     KeyShowStart = 8,
 };
+
+// The browser's turn comes at least this often while the show is in a long step of its set-up
+// (when a scene loads its files), as it does at each frame's wait.
+constexpr double TurnEvery = 40.0;
 
 // [ and ] move the picture against the sound by this many milliseconds, up to the limit, as in
 // the window.
@@ -63,6 +70,7 @@ class WebLiveBackend final : public PlatformBackend {
         Showing = &frame;
         Show(frame);
         const uint64_t passed = Clock.WaitForNextFrame([&] { Idle(); });
+        LastTurn = emscripten_get_now();
         for (uint64_t i = 0; i < passed; ++i)
             RunFrameCallback();
         Showing = nullptr;
@@ -165,11 +173,20 @@ class WebLiveBackend final : public PlatformBackend {
         trox_page_seeking(caption.c_str(), status.SceneId.data(), status.FrameCount);
         // A whole turn, not only a message's: the browser paints and runs its timers too.
         trox_page_wait(-1);
+        LastTurn = emscripten_get_now();
+    }
+
+    // The show is loading (as it starts, or between scenes): the browser gets its turn when it
+    // has waited a while.
+    void GiveTurn() override {
+        if (emscripten_get_now() - LastTurn < TurnEvery) return;
+        trox_page_wait(-1);
+        LastTurn = emscripten_get_now();
     }
 
   private:
-    // Mixes until the queue holds what the page asks for, in chunks the worklet takes as they
-    // come.
+    // Mixes until the queue holds what the page asks for (or a call's share of it), in chunks
+    // the worklet takes as they come.
     void Feed() {
         if (!Output || Source == nullptr) return;
         Chunk.resize(2 * ChunkFrames);
@@ -179,7 +196,8 @@ class WebLiveBackend final : public PlatformBackend {
             trox_page_audio_clear();
         }
         const int target = trox_page_audio_target();
-        while (trox_page_audio_ahead() < target) {
+        for (int mixed = 0; mixed < FeedFrames && trox_page_audio_ahead() < target;
+             mixed += ChunkFrames) {
             Source->Mix(Chunk.data(), ChunkFrames);
             trox_page_audio_queue(Chunk.data(), ChunkFrames);
         }
@@ -256,6 +274,7 @@ class WebLiveBackend final : public PlatformBackend {
     std::vector<uint8_t> Pixels; // the latest frame, as the canvas takes it
     const DisplayFrame* Showing = nullptr;
     uint64_t FramesEnded = 0;
+    double LastTurn = emscripten_get_now(); // when the browser last had its turn
     bool OverlayOn = false;
     Canvas OverlayCanvas;
     std::vector<uint8_t> OverlayBytes;
