@@ -270,6 +270,10 @@ async function testBrowserKeys(browser, base) {
   check('browser keys stay the browser\'s (F5, Ctrl+R/L/F/P/=, Alt+Left, F11, Tab, Esc); the page takes its own', failures);
 }
 
+// The longest a task may keep the page from its timers while the show seeks or starts (its
+// goal is 100 ms; the margin is for a loaded two-core machine).
+const LongestBlock = 250;
+
 // A seek to a late scene gives the browser its turn all along, shows what it seeks, and lands
 // on the frame the native run begins the scene at; a chapter key does the same from there.
 async function testSeek(browser, base, timeline) {
@@ -279,16 +283,19 @@ async function testSeek(browser, base, timeline) {
   await h.watchGaps(page);
   await page.goto(`${base}?scene=closing.credits`);
   await h.waitFor(page, () => trox.loaded, 60);
+  await page.evaluate(() => { window.troxLongestGap = 0; });
   await page.click('#start');
   await h.waitFor(page, () => trox.landings.length > 0, 120);
   let seen = await page.evaluate(() => ({ seeks: trox.seeks, landings: trox.landings, gap: window.troxLongestGap }));
   if (!seen.seeks.some((c) => /^closing\.credits +credits beside the dragon/.test(c))) failures.push(`the seek showed ${JSON.stringify(seen.seeks)}`);
   if (seen.landings[0].showFrame !== begins.get('closing.credits'))
     failures.push(`?scene=closing.credits shows frame ${seen.landings[0].showFrame} first; the native run begins it at ${begins.get('closing.credits')}`);
-  // The first time, the browser compiles the code of each part as the seek first runs it
-  // (Chromium here blocks up to ~650 ms in a part's set-up); the seek itself gives the browser
-  // a turn every 50 ms. Before, the whole seek was one task of seconds.
-  if (seen.gap > 1500) failures.push(`a task blocked the page for ${seen.gap.toFixed(0)} ms while it sought`);
+  // The seek gives the browser a turn every 40 ms, at a frame's end or inside a scene's loading;
+  // what is left is a step between two turns and, the first time, the browser compiling the
+  // code as it first runs (Chromium). The page's goal is 100 ms (bench/web_seek_bench.js
+  // measures it); this bound catches a seek that stopped yielding on a busy machine.
+  if (seen.gap > LongestBlock) failures.push(`a task blocked the page for ${seen.gap.toFixed(0)} ms while it sought`);
+  const first = seen.gap;
   await page.evaluate(() => { window.troxLongestGap = 0; });
   // Back, more than two seconds into the scene: its start again, the show run anew up to it.
   await h.sleep(2500);
@@ -302,9 +309,8 @@ async function testSeek(browser, base, timeline) {
     failures.push(`Page Up shows frame ${back.showFrame} first; the native run begins closing.credits at ${begins.get('closing.credits')}`);
   if (next.showFrame !== begins.get('closing.fades'))
     failures.push(`Page Down shows frame ${next.showFrame} first; the native run begins closing.fades at ${begins.get('closing.fades')}`);
-  // Again: once the code has run, the browser has its turn nearly all along (some set-ups of
-  // the parts still take a few hundred milliseconds here).
-  if (seen.gap > 1500) failures.push(`a task blocked the page for ${seen.gap.toFixed(0)} ms in a second seek`);
+  if (seen.gap > LongestBlock) failures.push(`a task blocked the page for ${seen.gap.toFixed(0)} ms in a second seek`);
+  console.log(`# ${browser.engine}: the longest block ${first.toFixed(0)} ms in the first seek, ${seen.gap.toFixed(0)} ms in the chapter keys' seeks`);
   await page.close();
   check('a seek to closing.credits and the chapter keys yield to the browser, say what they seek and land where the native run is', failures);
 }
@@ -315,11 +321,14 @@ async function testMoment(browser, base) {
   const failures = [];
   const frame = 17500; // 4:10.00, inside main.4; the native run wrote it
   const page = await browser.newPage();
+  await h.watchGaps(page);
   await page.goto(`${base}?t=4:10.00`);
   await h.waitFor(page, () => trox.loaded, 60);
+  await page.evaluate(() => { window.troxLongestGap = 0; });
   await page.click('#start');
   await h.waitFor(page, () => trox.landings.length > 0 && trox.landingPicture, 120);
   const seen = await page.evaluate(() => ({
+    gap: window.troxLongestGap,
     landing: trox.landings[0], width: trox.landingPicture.width, height: trox.landingPicture.height,
     rgba: (() => {
       const bytes = trox.landingPicture.rgba;
@@ -330,6 +339,7 @@ async function testMoment(browser, base) {
   }));
   await page.close();
   if (seen.landing.showFrame !== frame) failures.push(`?t=4:10.00 shows frame ${seen.landing.showFrame} first, not ${frame}`);
+  if (seen.gap > LongestBlock) failures.push(`a task blocked the page for ${seen.gap.toFixed(0)} ms while it opened at the moment`);
   const png = h.readPng(path.join(reference, 'frames', `frame_0${frame}.png`));
   const rgba = fromBase64(seen.rgba);
   if (png.width !== seen.width || png.height !== seen.height) {
@@ -342,7 +352,7 @@ async function testMoment(browser, base) {
       }
     }
   }
-  check('a link to a moment (?t=4:10.00) opens at that frame, as the native run shows it', failures);
+  check('a link to a moment (?t=4:10.00) opens at that frame, as the native run shows it, and yields all along', failures);
 }
 
 // The viewer's controls: the bar comes with the mouse, its timeline's marks name the scenes
