@@ -109,9 +109,12 @@ ModuleHandle* ModuleLoad(const std::string& name, ModuleFormat, void*) {
         std::fprintf(stderr, "trox: %s is cut short: %s; playing what is there\n", name.c_str(),
                      layout.Missing.c_str());
     module->Data.Cells = ReadS3mCells(module->Data.Bytes);
+    // Owned by the loaded set from here on: a turn that ends the show (the window closed)
+    // leaves nothing behind.
     LoadedModules.insert(module.get());
+    ModuleHandle* loaded = module.release();
     GiveTurn();
-    return module.release();
+    return loaded;
 }
 
 void ModulePlay(ModuleHandle* module, int) {
