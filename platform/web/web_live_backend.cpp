@@ -21,9 +21,6 @@ namespace {
 // output. When a module starts, what was queued ahead of it is dropped, so its start is heard
 // from the next sample played, not a queue later.
 constexpr int ChunkFrames = 512;
-// At most this much is mixed at one call, so that filling an empty queue (as the music starts,
-// or after a drop) is spread over the next turns of the frame's wait rather than one long task.
-constexpr int FeedFrames = 8 * ChunkFrames;
 
 // The window keys the page hands over (trox_web_window_key).
 enum WindowKey {
@@ -38,7 +35,8 @@ enum WindowKey {
 };
 
 // The browser's turn comes at least this often while the show is in a long step of its set-up
-// (when a scene loads its files), as it does at each frame's wait.
+// before its music starts (as the show starts and loads its files), as it does at each frame's
+// wait.
 constexpr double TurnEvery = 40.0;
 
 // [ and ] move the picture against the sound by this many milliseconds, up to the limit, as in
@@ -176,17 +174,18 @@ class WebLiveBackend final : public PlatformBackend {
         LastTurn = emscripten_get_now();
     }
 
-    // The show is loading (as it starts, or between scenes): the browser gets its turn when it
-    // has waited a while.
+    // The show is loading before its music starts: the browser gets its turn when it has waited
+    // a while. Once music plays, a turn would move the frames against it (a module starts, and
+    // the show counts its frames from there), so the show loads on as it would natively.
     void GiveTurn() override {
-        if (emscripten_get_now() - LastTurn < TurnEvery) return;
+        if (Source != nullptr || emscripten_get_now() - LastTurn < TurnEvery) return;
         trox_page_wait(-1);
         LastTurn = emscripten_get_now();
     }
 
   private:
-    // Mixes until the queue holds what the page asks for (or a call's share of it), in chunks
-    // the worklet takes as they come.
+    // Mixes until the queue holds what the page asks for, in chunks the worklet takes as they
+    // come.
     void Feed() {
         if (!Output || Source == nullptr) return;
         Chunk.resize(2 * ChunkFrames);
@@ -196,8 +195,7 @@ class WebLiveBackend final : public PlatformBackend {
             trox_page_audio_clear();
         }
         const int target = trox_page_audio_target();
-        for (int mixed = 0; mixed < FeedFrames && trox_page_audio_ahead() < target;
-             mixed += ChunkFrames) {
+        while (trox_page_audio_ahead() < target) {
             Source->Mix(Chunk.data(), ChunkFrames);
             trox_page_audio_queue(Chunk.data(), ChunkFrames);
         }
