@@ -10,6 +10,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const h = require('./harness');
+const TroxAddress = require('../../platform/web/page/trox-address.js');
 
 const [site, reference] = process.argv.slice(2).map((p) => path.resolve(p));
 const FrameStep = 50; // the native run wrote every 50th frame
@@ -440,6 +441,99 @@ async function testSlowLoad(browser, base) {
   check('a slow link: loading shows its bytes, a click while loading starts the show when ready', failures);
 }
 
+// A data file that comes late: the show waits for it where it first opens it, saying so, and
+// goes on exactly as the native run once it is there. Deterministic, the music's file held back
+// at the second scene: the frames and the samples after the wait are the native ones. Live, a
+// picture held back a second and a half into the show: the picture and the music stand still
+// while the page waits, and the next scene comes once it is there.
+async function testLateFile(browser, site, timeline) {
+  const failures = [];
+  const scenes = sceneFrames(timeline);
+  const second = scenes.find((s) => s.scene === 'opening.2');
+  const third = scenes.find((s) => s.scene === 'opening.3');
+  const server = await h.startHoldingServer(site);
+  const waitingFor = async (page, name) => {
+    await h.waitFor(page, (n) => trox.waiting && trox.waiting.name === n, 60, name);
+    const caption = await h.textOf(page, '#waiting');
+    if (!new RegExp(`Waiting for the data file ${name.replace('.', '\\.')}… \\d+ of [\\d.]+ [km]B`).test(caption))
+      failures.push(`while it waits for ${name} the page says ${JSON.stringify(caption)}`);
+    if (!(await h.isVisible(page, '#waiting'))) failures.push(`the wait for ${name} is not shown`);
+  };
+  let page = null;
+  try {
+    server.hold('data/seele.s3m');
+    const first = Math.ceil((second.begin + 1) / FrameStep) * FrameStep;
+    const later = first + 10 * FrameStep;
+    const audioFrom = second.begin;
+    const audioTo = second.begin + 70;
+    page = await browser.newPage();
+    await page.goto(`${server.url}?offline&keep=${first},${later}&samples=${audioFrom}-${audioTo}&frames=${later + 1}`);
+    await waitingFor(page, 'seele.s3m');
+    await h.sleep(300);
+    if (await page.evaluate(() => trox.frames.size > 0 || trox.samples.size > 0))
+      failures.push('the deterministic run went on without the music');
+    server.release('data/seele.s3m');
+    await h.waitForEnd(page, 120);
+    const run = await page.evaluate(() => {
+      const base64 = (bytes) => {
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000)
+          text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return btoa(text);
+      };
+      return {
+        exitCode: trox.exitCode, waiting: !document.getElementById('waiting').hidden,
+        frames: Object.fromEntries([...trox.frames].map(([n, f]) =>
+          [n, { width: f.width, height: f.height, pixels: base64(f.pixels), dac: base64(f.dac) }])),
+        samples: Object.fromEntries([...trox.samples].map(([n, v]) =>
+          [n, base64(new Uint8Array(v.buffer, v.byteOffset, v.byteLength))])),
+      };
+    });
+    await page.close();
+    page = null;
+    if (run.exitCode !== 0) failures.push(`the deterministic run ended with exit code ${run.exitCode}`);
+    if (run.waiting) failures.push('the waiting caption stayed after the file came');
+    for (const number of [first, later]) {
+      if (!(number in run.frames)) failures.push(`frame ${number} was not kept`);
+      else compareFrame(number, run.frames[number], failures);
+    }
+    const wav = h.readWavData(path.join(reference, 'show.wav'));
+    for (let n = audioFrom; n <= audioTo; ++n) {
+      const theirs = wav.subarray(n * SamplesPerFrame * 4, (n + 1) * SamplesPerFrame * 4);
+      if (!run.samples[n] || Buffer.compare(fromBase64(run.samples[n]), theirs) !== 0) {
+        failures.push(`the samples of frame ${n} differ from the native run's`);
+        break;
+      }
+    }
+
+    // Live: 1.5 s before the logo, its picture held back.
+    server.hold('data/zembre.pcx');
+    page = await browser.newPage();
+    await page.goto(`${server.url}?t=${TroxAddress.formatTime(third.begin - 105)}`);
+    await h.waitFor(page, () => trox.loaded, 60);
+    await page.click('#start');
+    await waitingFor(page, 'zembre.pcx');
+    const held = () => page.evaluate(() => ({ frame: trox.status && trox.status.showFrame,
+                                              played: trox.audio ? trox.audio.playedTotal : 0 }));
+    const before = await held();
+    await h.sleep(1000);
+    const after = await held();
+    if (after.frame !== before.frame) failures.push(`the picture went on while the page waited (frame ${before.frame} to ${after.frame})`);
+    // What the output was playing as the wait began is let to end (a report's worth or two).
+    if (after.played - before.played > 2048) failures.push(`the music went on while the page waited (${after.played - before.played} samples)`);
+    if (before.frame === null || before.frame >= third.begin) failures.push(`the wait began at frame ${before.frame}, not before the logo's ${third.begin}`);
+    server.release('data/zembre.pcx');
+    await h.waitFor(page, () => trox.status && trox.status.scene === 'opening.3' && !trox.waiting, 20)
+      .catch(() => failures.push('the show did not go on to the logo once its picture came'));
+  } catch (error) {
+    failures.push(error.message.split('\n')[0]);
+  } finally {
+    if (page) await page.close();
+    await server.stop();
+  }
+  check('a data file that comes late is waited for, shown as such, and the show goes on exactly', failures);
+}
+
 // A second visit with the network off (the site's server stopped) plays from what the service
 // worker kept.
 async function testOffline(browser, site) {
@@ -584,6 +678,7 @@ function makeDamagedSites(root, site) {
           ['phone', () => testPhone(browser, `${server.url}site/`)],
           ['offline-visit', () => testOffline(browser, site)],
           ['slow-load', () => testSlowLoad(browser, `${server.url}slow/`)],
+          ['late-file', () => testLateFile(browser, site, timeline)],
         ];
         for (const [name, test] of tests) if (!only || only.some((word) => name.includes(word))) await test();
       } catch (error) {
