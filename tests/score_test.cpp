@@ -580,7 +580,13 @@ TEST(Score, TheDataListTellsWhatEachSceneNeeds) {
                                                start,    "--max-frames", "1"};
         const ShowRun enough = RunTroxProgram(args);
         EXPECT_EQ(enough.ExitCode, 0) << start << ": " << enough.Output;
+        EXPECT_EQ(enough.Output.find("not found"), std::string::npos)
+            << start << ": " << enough.Output;
+        // Without it the run fails, or (a screen picture) goes on black and says so.
         std::filesystem::remove(part / last);
-        EXPECT_NE(RunTroxProgram(args).ExitCode, 0) << start << " without " << last;
+        const ShowRun lacking = RunTroxProgram(args);
+        EXPECT_TRUE(lacking.ExitCode != 0 ||
+                    lacking.Output.find(last + ": file not found") != std::string::npos)
+            << start << " without " << last << ": " << lacking.Output;
     }
 }

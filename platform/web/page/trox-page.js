@@ -794,8 +794,12 @@
       fetchMore();
     }
   }
+  // The files the start needs share the link with trox.wasm alone; the rest follow once the
+  // show can start.
+  let fetchingRest = false;
   function fetchMore() {
-    while (!halted && fetching < FetchesAtOnce && fetchQueue.length > 0) fetchDataFile(fetchQueue.shift());
+    while (!halted && fetching < FetchesAtOnce && fetchQueue.length > 0 && (fetchingRest || fetchQueue[0].needed))
+      fetchDataFile(fetchQueue.shift());
     if (fetching === 0 && fetchQueue.length === 0) everyFileCame();
   }
   function writeDataFile(file) {
@@ -925,6 +929,8 @@
     module.FS.mkdir('/data');
     for (const file of dataFiles.values()) if (file.state === 'fetched') writeDataFile(file);
     trox.loaded = true;
+    fetchingRest = true;
+    fetchMore();
     return true;
   }
 
