@@ -112,7 +112,8 @@ async function jumpBack(browser, url, id) {
   }
 }
 
-// The page opened at Query on a link of 4 Mbit/s down (20 ms each way, the browser's cache off),
+// The page opened at Query on a link of 4 Mbit/s down (20 ms each way, the browser's cache and
+// any service worker left out),
 // clicked as soon as its start screen is there, as a visitor who came to watch: the seconds from
 // the click to the first picture of the show, and from the address entered to it.
 async function firstPicture(browser, url, query) {
@@ -121,6 +122,8 @@ async function firstPicture(browser, url, query) {
     const cdp = await page.createCDPSession();
     await cdp.send('Network.enable');
     await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    // A first visit: nothing from a service worker an earlier run registered.
+    await cdp.send('Network.setBypassServiceWorker', { bypass: true });
     await cdp.send('Network.emulateNetworkConditions', {
       offline: false, latency: 20, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8,
     });
@@ -131,6 +134,7 @@ async function firstPicture(browser, url, query) {
           window.troxPictureAt = performance.now();
           clearInterval(watch);
         }
+        if (window.trox && trox.started && !window.troxStartedAt) window.troxStartedAt = performance.now();
       }, 5);
     });
     await page.goto(`${url}${query}`, { waitUntil: 'domcontentloaded' });
@@ -139,9 +143,10 @@ async function firstPicture(browser, url, query) {
     await page.click('#start');
     await h.waitFor(page, () => window.troxPictureAt || trox.failure, 180);
     const seen = await page.evaluate(() => ({ at: window.troxPictureAt, failure: trox.failure,
-                                              waits: trox.fileWaits || [] }));
+                                              started: window.troxStartedAt, waits: trox.fileWaits || [] }));
     if (seen.failure) throw new Error(`the page at ${query} failed: ${seen.failure}`);
-    return { fromClick: (seen.at - clicked) / 1000, fromAddress: seen.at / 1000, waits: seen.waits };
+    return { fromClick: (seen.at - clicked) / 1000, fromAddress: seen.at / 1000, waits: seen.waits,
+             started: seen.started / 1000 };
   } finally {
     await page.close();
   }
@@ -156,7 +161,8 @@ async function measureFirstPictures(browser, url) {
     }
     const waits = result.waits.length ? `; the show waited for ${result.waits.join(', ')}` : '';
     console.log(`first picture at 4 Mbit/s${query ? ' for ' + query : ''}: ` +
-                `${result.fromClick.toFixed(2)} s from the click, ${result.fromAddress.toFixed(2)} s from the address (best of ${runs}${waits})`);
+                `${result.fromClick.toFixed(2)} s from the click, ${result.fromAddress.toFixed(2)} s from the address; ` +
+                `the show started ${result.started.toFixed(2)} s from the address (best of ${runs}${waits})`);
   }
 }
 
