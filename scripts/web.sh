@@ -41,6 +41,9 @@ emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTROX_VECTOR_KERNELS
 cmake --build build-web -j2 --target trox_site
 
 site=build-web/site
+# The program gzipped beside itself: the page fetches that and unpacks it, so a host that sends
+# files as they are (python's http.server among them) still sends a third of the bytes.
+gzip -9 -n -c "$site/trox.wasm" >"$site/trox.wasm.gz"
 rm -rf "$site/data"
 "$native/content/trox-content" "$site/data" >/dev/null
 # The page fetches the files data/index.txt lists and checks each by its size and FNV-1a sum,

@@ -634,8 +634,8 @@ function makeDamagedSites(root, site) {
     fs.writeFileSync(file, data.subarray(0, bytes));
   };
   copy('slow', () => {}); // whole, in a folder no service worker has taken yet
-  copy('no-wasm', (dir) => fs.unlinkSync(path.join(dir, 'trox.wasm')));
-  copy('cut-wasm', (dir) => cut(path.join(dir, 'trox.wasm'), 40000));
+  copy('no-wasm', (dir) => ['trox.wasm', 'trox.wasm.gz'].forEach((f) => fs.unlinkSync(path.join(dir, f))));
+  copy('cut-wasm', (dir) => ['trox.wasm', 'trox.wasm.gz'].forEach((f) => cut(path.join(dir, f), 40000)));
   copy('no-pcx', (dir) => fs.unlinkSync(path.join(dir, 'data', 'zembre.pcx')));
   copy('cut-s3m', (dir) => {
     const s3m = fs.readdirSync(path.join(dir, 'data')).find((f) => f.endsWith('.s3m'));

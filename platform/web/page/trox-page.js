@@ -757,10 +757,31 @@
   }
 
   // The program: trox.wasm fetched here (so its bytes are counted and checked) and handed to
-  // trox.js.
+  // trox.js. The site carries it gzipped too (trox.wasm.gz, a third of its size), which the page
+  // unpacks itself, so that a host that sends files as they are still sends few bytes.
+  const unpacks = typeof DecompressionStream === 'function';
+  async function fetchProgram() {
+    const what = 'The program (trox.wasm)';
+    let packed = null;
+    if (unpacks) {
+      try {
+        packed = await fetchBytes('trox.wasm.gz', what, wasmFile);
+      } catch (error) {
+        if (!/missing from the site/.test(error.message)) throw error;
+        wasmFile.size = 0; // a site without it: trox.wasm as it is
+      }
+    }
+    if (!packed) return fetchBytes('trox.wasm', what, wasmFile);
+    try {
+      const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+      return new Uint8Array(await new Response(stream).arrayBuffer());
+    } catch (error) {
+      return packed; // not whole: told as a damaged program below
+    }
+  }
   async function loadProgram() {
     if (typeof createTrox !== 'function') throw new Error('The site is incomplete: the program’s trox.js is missing or damaged.');
-    const wasm = await fetchBytes('trox.wasm', 'The program (trox.wasm)', wasmFile);
+    const wasm = await fetchProgram();
     const magic = wasm.length >= 8 && wasm[0] === 0 && wasm[1] === 0x61 && wasm[2] === 0x73 && wasm[3] === 0x6d;
     if (!magic || !WebAssembly.validate(wasm))
       throw new Error(`The program (trox.wasm) on the site is damaged: ${wasm.length} bytes that are not a whole WebAssembly program. Whoever runs the site must copy it again.`);
