@@ -50,8 +50,9 @@ async function startServer(dir) {
 
 // Serves Dir on 127.0.0.1 from this process, as a static host would (nothing kept in the
 // browser's cache), except that an answer for a path put on hold (hold('site/data/x.pcx'), the
-// path below Dir) waits until it is released: { url, hold, release, asked, stop }, where
-// asked(path) tells whether the browser has asked for it.
+// path below Dir) waits until it is released, or fail(path) answers it as missing:
+// { url, hold, release, fail, asked, stop }, where asked(path) tells whether the browser has
+// asked for it.
 const ContentTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.txt': 'text/plain', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
@@ -66,8 +67,8 @@ async function startHoldingServer(dir) {
     if (wanted === '' || wanted.endsWith('/')) wanted += 'index.html';
     asked.add(wanted);
     const file = path.join(root, path.normalize(wanted));
-    const answer = () => fs.readFile(file, (error, bytes) => {
-      if (error || !file.startsWith(root + path.sep)) {
+    const answer = (missing) => fs.readFile(file, (error, bytes) => {
+      if (missing === true || error || !file.startsWith(root + path.sep)) {
         response.writeHead(404, { 'Content-Type': 'text/plain' });
         response.end('not found');
         return;
@@ -87,6 +88,11 @@ async function startHoldingServer(dir) {
       const answers = held.get(wanted) || [];
       held.delete(wanted);
       answers.forEach((answer) => answer());
+    },
+    fail: (wanted) => {
+      const answers = held.get(wanted) || [];
+      held.delete(wanted);
+      answers.forEach((answer) => answer(true));
     },
     asked: (wanted) => asked.has(wanted),
     stop: () => new Promise((resolve) => {

@@ -445,7 +445,8 @@ async function testSlowLoad(browser, base) {
 // goes on exactly as the native run once it is there. Deterministic, the music's file held back
 // at the second scene: the frames and the samples after the wait are the native ones. Live, a
 // picture held back a second and a half into the show: the picture and the music stand still
-// while the page waits, and the next scene comes once it is there.
+// while the page waits, and the next scene comes once it is there; a file that then turns out
+// missing stops the show with the damaged site's message.
 async function testLateFile(browser, site, timeline) {
   const failures = [];
   const scenes = sceneFrames(timeline);
@@ -506,8 +507,10 @@ async function testLateFile(browser, site, timeline) {
       }
     }
 
-    // Live: 1.5 s before the logo, its picture held back.
+    // Live: 1.5 s before the logo, its picture held back, and a later scene's file that will
+    // turn out missing.
     server.hold('data/zembre.pcx');
+    server.hold('data/odg.pcx');
     page = await browser.newPage();
     await page.goto(`${server.url}?t=${TroxAddress.formatTime(third.begin - 105)}`);
     await h.waitFor(page, () => trox.loaded, 60);
@@ -525,13 +528,22 @@ async function testLateFile(browser, site, timeline) {
     server.release('data/zembre.pcx');
     await h.waitFor(page, () => trox.status && trox.status.scene === 'opening.3' && !trox.waiting, 20)
       .catch(() => failures.push('the show did not go on to the logo once its picture came'));
+    // A file that fails while the show plays ends it, in the words of a damaged site.
+    server.fail('data/odg.pcx');
+    await h.waitFor(page, () => trox.failure !== null, 20).catch(() => {});
+    const ended = await page.evaluate(() => ({ failure: document.getElementById('failure').innerText,
+                                               frame: trox.status.showFrame }));
+    if (!/The show cannot go on\.[\s\S]*The data file odg\.pcx is missing from the site/.test(ended.failure))
+      failures.push(`with a file missing during the show the page says ${JSON.stringify(ended.failure.slice(0, 200))}`);
+    await h.sleep(300);
+    if (await page.evaluate(() => trox.status.showFrame) !== ended.frame) failures.push('the show went on after a file failed');
   } catch (error) {
     failures.push(error.message.split('\n')[0]);
   } finally {
     if (page) await page.close();
     await server.stop();
   }
-  check('a data file that comes late is waited for, shown as such, and the show goes on exactly', failures);
+  check('a data file that comes late is waited for, shown as such, and the show goes on exactly; one that fails stops it in plain words', failures);
 }
 
 // A second visit with the network off (the site's server stopped) plays from what the service
