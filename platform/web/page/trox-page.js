@@ -894,6 +894,7 @@
     waitingBar.max = Math.max(file.size, 1);
     waitingBar.value = file.loaded;
     waitingBox.hidden = false;
+    seekingBox.hidden = true; // a seek that waits shows the wait in its place
     stage.classList.add('dimmed');
   }
   function endWaiting() {
@@ -901,7 +902,8 @@
     fileWait = null;
     trox.waiting = null;
     waitingBox.hidden = true;
-    if (!trox.seeking) stage.classList.remove('dimmed');
+    if (trox.seeking) seekingBox.hidden = false;
+    else stage.classList.remove('dimmed');
     const resume = file.resume;
     file.resume = null;
     resume();
