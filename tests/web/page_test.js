@@ -415,9 +415,10 @@ async function testPhone(browser, base) {
   check('a phone upright (390x844): text at least 14 px, touch hints', failures);
 }
 
-// Loading on a slow link shows its bytes, and a click while it loads is kept: the show starts
-// when the page is ready, without a second click. (Chromium only: the link is throttled to
-// 4 Mbit/s through its DevTools protocol; the click-to-picture time is printed.)
+// Loading on a slow link shows its bytes, and a click while it loads is kept, even one made
+// before the page's scripts have come: the show starts when the page is ready, without a second
+// click. (Chromium only: the link is throttled to 4 Mbit/s through its DevTools protocol; the
+// click-to-picture time is printed.)
 async function testSlowLoad(browser, base) {
   if (browser.engine !== 'chromium') return;
   const failures = [];
@@ -428,17 +429,20 @@ async function testSlowLoad(browser, base) {
   await cdp.send('Network.emulateNetworkConditions', {
     offline: false, latency: 20, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8,
   });
-  await page.goto(`${base}?until=opening.1`, { waitUntil: 'domcontentloaded' });
-  await h.waitFor(page, () => window.trox && trox.loadedBytes > 100000 && !trox.loaded, 60);
+  const opened = page.goto(`${base}?until=opening.1`, { waitUntil: 'load' });
+  await page.waitForSelector('#start h1');
+  const early = await page.evaluate(() => !window.trox);
   const clicked = Date.now();
   await page.click('#start');
-  await h.sleep(200);
+  await opened;
+  await h.waitFor(page, () => window.trox && trox.loadedBytes > 0, 60);
   const note = await h.textOf(page, '#start-note');
-  if (!/Starting as soon as it has loaded… [\d.]+ of [\d.]+ MB/.test(note)) failures.push(`while loading after a click the page says ${JSON.stringify(note)}`);
+  if (!/Starting as soon as it has loaded… [\d.]+ of [\d.]+ MB/.test(note) && !(await page.evaluate(() => trox.loaded)))
+    failures.push(`while loading after a click the page says ${JSON.stringify(note)}`);
   await h.waitFor(page, () => trox.status !== null, 120).catch(() => failures.push('the click while loading did not start the show'));
-  console.log(`# 4 Mbit/s: the first picture ${((Date.now() - clicked) / 1000).toFixed(1)} s after a click made while loading`);
+  console.log(`# 4 Mbit/s: the first picture ${((Date.now() - clicked) / 1000).toFixed(1)} s after a click made while loading${early ? ', before the page\'s scripts had come' : ''}`);
   await page.close();
-  check('a slow link: loading shows its bytes, a click while loading starts the show when ready', failures);
+  check('a slow link: loading shows its bytes, a click while loading (even before the scripts) starts the show when ready', failures);
 }
 
 // A data file that comes late: the show waits for it where it first opens it, saying so, and

@@ -998,6 +998,11 @@
   window.addEventListener('keydown', wanted, true);
 
   if (!offline && window.AudioContext && failure.hidden) madeAudio = makeAudioContext();
+  // One that came before this script (index.html kept it).
+  if (window.troxEarlyDone) window.troxEarlyDone();
+  if (window.troxEarlyStart && failure.hidden) {
+    wanted({ type: window.troxEarlyStart, preventDefault() {}, stopImmediatePropagation() {} });
+  }
   load().then((ready) => {
     if (!ready || halted) return;
     // A second visit plays with the network off: the service worker keeps the site's files
