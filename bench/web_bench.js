@@ -114,7 +114,7 @@ async function jumpBack(browser, url, id) {
 
 // The page opened at Query on a link of 4 Mbit/s down (20 ms each way, the browser's cache and
 // any service worker left out),
-// clicked as soon as its start screen is there, as a visitor who came to watch: the seconds from
+// clicked as soon as its start screen shows, as a visitor who came to watch: the seconds from
 // the click to the first picture of the show, and from the address entered to it.
 async function firstPicture(browser, url, query) {
   const page = await browser.newPage();
@@ -137,10 +137,13 @@ async function firstPicture(browser, url, query) {
         if (window.trox && trox.started && !window.troxStartedAt) window.troxStartedAt = performance.now();
       }, 5);
     });
-    await page.goto(`${url}${query}`, { waitUntil: 'domcontentloaded' });
-    await h.waitFor(page, () => window.trox && !document.getElementById('start').hidden, 60);
+    // The click comes as soon as the start screen shows (the page keeps one made before its
+    // scripts have come).
+    const opened = page.goto(`${url}${query}`, { waitUntil: 'load' });
+    await page.waitForSelector('#start h1');
     const clicked = await page.evaluate(() => performance.now());
     await page.click('#start');
+    await opened;
     await h.waitFor(page, () => window.troxPictureAt || trox.failure, 180);
     const seen = await page.evaluate(() => ({ at: window.troxPictureAt, failure: trox.failure,
                                               started: window.troxStartedAt, waits: trox.fileWaits || [] }));
