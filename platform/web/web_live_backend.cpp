@@ -173,12 +173,16 @@ class WebLiveBackend final : public PlatformBackend {
         trox_page_wait(-1);
     }
 
-    // The show waits for a data file still on its way: the clock and the music stand still, as
-    // in a pause, and go on where they stopped when it has come (a pause the visitor made stays).
+    // The show waits for a data file still on its way: the clock stands still, as in a pause,
+    // and goes on where it stopped when the file has come (a pause the visitor made stays). The
+    // page holds its audio output meanwhile, and lets it go on as it was.
     void HoldForFile(bool hold) {
         if (hold == HeldForFile || (hold && Clock.Paused())) return;
         HeldForFile = hold;
-        TogglePause();
+        if (hold)
+            Clock.Pause();
+        else
+            Clock.Resume();
     }
 
   private:

@@ -876,6 +876,11 @@
     }
     file.resume = resume;
     fileWait = file;
+    // The music stands still while the show waits, as the show's clock does.
+    if (page.audio) {
+      file.audioWasPaused = page.audio.paused;
+      page.audio.pause(true);
+    }
     trox.fileWaits.push(file.name);
     showWaiting();
     // Asked for before its turn (a chapter jump ahead): fetched now.
@@ -906,6 +911,7 @@
     else stage.classList.remove('dimmed');
     const resume = file.resume;
     file.resume = null;
+    if (page.audio && file.audioWasPaused === false) page.audio.pause(false);
     resume();
     // What the audio output reported meanwhile reaches the show at its next wait.
     setTimeout(() => { if (page.audio) page.audio.deliverHeld(); }, 0);
