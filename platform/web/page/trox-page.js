@@ -1,6 +1,7 @@
-// The show's page: loads the program (trox.js, trox.wasm) and the data set with its progress
-// shown, checks the address and the site before it offers to start, waits for a click or a key
-// (browsers allow sound only after one; one given while loading is kept), then runs the show
+// The show's page: loads the program (trox.js, trox.wasm) and the data its first scene needs
+// with its progress shown (the rest comes while the show plays), checks the address and the
+// site before it offers to start, waits for a click or a key (browsers allow sound only after
+// one; one given while loading is kept), then runs the show
 // with its picture on the canvas and its sound through an AudioWorklet. The address chooses the
 // run (trox-address.js reads it):
 //   ?b                the show's /B (Esc skips ahead to the next part)
