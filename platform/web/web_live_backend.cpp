@@ -49,9 +49,15 @@ WebLiveBackend* Live = nullptr; // the backend the page's calls go to
 
 class WebLiveBackend final : public PlatformBackend {
   public:
-    WebLiveBackend() : Clock(BrowserTime()) { Live = this; }
+    WebLiveBackend() : Clock(BrowserTime()) {
+        Live = this;
+        HoldForDataFile = [](bool hold) {
+            if (Live != nullptr) Live->HoldForFile(hold);
+        };
+    }
     ~WebLiveBackend() override {
         Live = nullptr;
+        HoldForDataFile = nullptr;
         CloseAudio();
         trox_page_overlay(nullptr, 0, 0);
         if (FramesEnded > 0) {
@@ -175,12 +181,25 @@ class WebLiveBackend final : public PlatformBackend {
     }
 
     // The show is loading before its music starts: the browser gets its turn when it has waited
-    // a while. Once music plays, a turn would move the frames against it (a module starts, and
-    // the show counts its frames from there), so the show loads on as it would natively.
+    // a while. Once a module plays, a turn would move the frames against it (a module starts,
+    // and the show counts its frames from there), so the show loads on as it would natively.
     void GiveTurn() override {
-        if (Source != nullptr || emscripten_get_now() - LastTurn < TurnEvery) return;
+        if (Source != nullptr && Source->Starts() != 0) return;
+        if (emscripten_get_now() - LastTurn < TurnEvery) return;
         trox_page_wait(-1);
         LastTurn = emscripten_get_now();
+    }
+
+    // The show waits for a data file still on its way: the clock stands still, as in a pause,
+    // and goes on where it stopped when the file has come (a pause the visitor made stays). The
+    // page holds its audio output meanwhile, and lets it go on as it was.
+    void HoldForFile(bool hold) {
+        if (hold == HeldForFile || (hold && Clock.Paused())) return;
+        HeldForFile = hold;
+        if (hold)
+            Clock.Pause();
+        else
+            Clock.Resume();
     }
 
   private:
@@ -274,6 +293,7 @@ class WebLiveBackend final : public PlatformBackend {
     uint64_t FramesEnded = 0;
     double LastTurn = emscripten_get_now(); // when the browser last had its turn
     bool OverlayOn = false;
+    bool HeldForFile = false; // paused while the show waits for a data file
     Canvas OverlayCanvas;
     std::vector<uint8_t> OverlayBytes;
 };
