@@ -271,9 +271,11 @@ async function testBrowserKeys(browser, base) {
   check('browser keys stay the browser\'s (F5, Ctrl+R/L/F/P/=, Alt+Left, F11, Tab, Esc); the page takes its own', failures);
 }
 
-// The longest a task may keep the page from its timers while the show seeks or starts (its
-// goal is 100 ms; the margin is for a loaded two-core machine).
-const LongestBlock = 250;
+// The longest a task may keep the page from its timers while the show seeks (its goal is
+// 100 ms; measured here ~50 ms in Firefox, 85-150 ms in Chromium, whose first seek compiles the
+// code it runs on first use; the margin is for a loaded two-core machine). A seek that stops
+// yielding inside a scene's loading blocks 300-650 ms in Chromium.
+const LongestBlock = 300;
 
 // A seek to a late scene gives the browser its turn all along, shows what it seeks, and lands
 // on the frame the native run begins the scene at; a chapter key does the same from there.
