@@ -1,6 +1,16 @@
-// The diagonal blur and the zoom in WebAssembly SIMD128. (The running blur keeps its plain form
-// in the browser: its chain from pixel to pixel leaves SIMD128 too little to do side by side, and
-// a twin built as the x86 ones are ran no faster there.)
+// The blurs and the zoom in WebAssembly SIMD128.
+//
+// BlurPage's running value is a chain through the whole page: w = (w + s) div 4, where s, the
+// sum of the new pixel above and the old pixels to the right and below, does not depend on w.
+// Nested divisions by 4 merge, so over a group of four pixels the outputs are (w + P_k) div 4^k
+// with P_k = s_1 + 4 s_2 + ... + 4^(k-1) s_k (at most 65025, a 16-bit lane), and the value after
+// the group is (w + P_4) div 256. Writing Q = P_4 div 256 and L = P_4 mod 256, the w after a
+// group is Q + c, where the carry c is 1 exactly when (w before it) + L >= 256. The w before a
+// group is itself Q' + c' of the group before, so c = 1 when Q' + L >= 256 whatever c' is
+// (generates), c = c' when Q' + L = 255 (propagates), and c = 0 otherwise: the carries of a
+// binary addition. One scalar addition of the generate and propagate masks gives the carries of
+// all four groups of sixteen pixels, and only its carry out goes on to the next sixteen: the
+// chain is one addition per sixteen pixels, the rest is side by side in vector lanes.
 #include "effects/wasm/blur_zoom_wasm.h"
 
 #include "base/simd_level.h"
@@ -37,7 +47,99 @@ inline void Store(uint8_t* at, v128_t v) {
     wasm_v128_store(at, v);
 }
 
+// One step of the plain running average, for the pixels of row 0 before the first vector.
+inline uint32_t BlurStep(uint8_t* page, uint32_t o, uint32_t w) {
+    w = (w + page[o + 1] + page[o + 320]) >> 2;
+    page[o] = static_cast<uint8_t>(w);
+    return w;
+}
+
+// What the row above the page reads as.
+alignas(16) constexpr std::array<uint8_t, 320> ZeroRow{};
+
+// Per 16-bit lane of a group of four: the weight 4^(k-1) of s_k in P_k, and the multiplier
+// 2^(16 - 2k) whose product's high half is P_k div 4^k.
+constexpr int16_t W1 = 1, W2 = 4, W3 = 16, W4 = 64;
+constexpr int16_t D1 = 1 << 14, D2 = 1 << 12, D3 = 1 << 10, D4 = 1 << 8;
+
+// Two groups' carries (bit 0 the first group's, bit 1 the second's) as 64-bit lanes.
+alignas(16) constexpr uint64_t CarryLanes[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+
+// The four 16-bit lanes P_1..P_4 of each group (a 64-bit lane) of the eight sums in S.
+inline v128_t GroupSums(v128_t s) {
+    const v128_t t = wasm_i16x8_mul(s, wasm_i16x8_make(W1, W2, W3, W4, W1, W2, W3, W4));
+    const v128_t sum = wasm_i16x8_add(t, wasm_i64x2_shl(t, 16));
+    return wasm_i16x8_add(sum, wasm_i64x2_shl(sum, 32));
+}
+
+// The generate (Q' + L >= 256) and reach (Q' + L >= 255) bits of two groups whose Q' is Before.
+inline void CarryBits(v128_t before, v128_t p, uint32_t& generate, uint32_t& reach) {
+    const v128_t byteMax = wasm_i64x2_splat(255);
+    const v128_t z = wasm_i64x2_add(before, wasm_v128_and(wasm_u64x2_shr(p, 48), byteMax));
+    generate = static_cast<uint32_t>(wasm_i64x2_bitmask(wasm_i64x2_gt(z, byteMax)));
+    reach = static_cast<uint32_t>(wasm_i64x2_bitmask(wasm_i64x2_ge(z, byteMax)));
+}
+
+// The outputs (W + P_k) div 4^k of two groups, W their w, as the third byte of 32-bit lanes.
+inline void GroupOutputs(v128_t w, v128_t p, v128_t& low, v128_t& high) {
+    // W's low byte into the four 16-bit lanes of its 64-bit lane (index 16 reads as 0).
+    const v128_t spread = wasm_i8x16_swizzle(
+        w, wasm_i8x16_make(0, 16, 0, 16, 0, 16, 0, 16, 8, 16, 8, 16, 8, 16, 8, 16));
+    const v128_t v = wasm_i16x8_add(spread, p);
+    const v128_t divisors = wasm_i16x8_make(D1, D2, D3, D4, D1, D2, D3, D4);
+    low = wasm_u32x4_extmul_low_u16x8(v, divisors);
+    high = wasm_u32x4_extmul_high_u16x8(v, divisors);
+}
+
 } // namespace
+
+void BlurPage(uint8_t* page) {
+    // Row 0 from offset 1 up to the first whole vector (offset 0 is not changed).
+    uint32_t first = page[0];
+    for (uint32_t o = 1; o < 16; ++o)
+        first = BlurStep(page, o, first);
+    // Before the first vector: a group whose Q is the running value and whose carry is 0.
+    v128_t qBefore = wasm_i64x2_splat(first);
+    uint32_t carryIn = 0;
+    for (uint32_t y = 0; y < 200; ++y) {
+        uint8_t* row = page + y * 320;
+        const uint8_t* above = y > 0 ? row - 320 : ZeroRow.data();
+        for (uint32_t x = y == 0 ? 16 : 0; x < 320; x += 16) {
+            const v128_t a = Load(above + x), r = Load(row + x + 1), b = Load(row + x + 320);
+            const v128_t sumLow = wasm_i16x8_add(
+                wasm_i16x8_add(wasm_u16x8_extend_low_u8x16(a), wasm_u16x8_extend_low_u8x16(r)),
+                wasm_u16x8_extend_low_u8x16(b));
+            const v128_t sumHigh = wasm_i16x8_add(
+                wasm_i16x8_add(wasm_u16x8_extend_high_u8x16(a), wasm_u16x8_extend_high_u8x16(r)),
+                wasm_u16x8_extend_high_u8x16(b));
+            // Groups 0 and 1 in Low, 2 and 3 in High; their Q, and the Q before each group.
+            const v128_t pLow = GroupSums(sumLow), pHigh = GroupSums(sumHigh);
+            const v128_t qLow = wasm_u64x2_shr(pLow, 56), qHigh = wasm_u64x2_shr(pHigh, 56);
+            const v128_t beforeLow = wasm_i64x2_shuffle(qBefore, qLow, 1, 2);
+            const v128_t beforeHigh = wasm_i64x2_shuffle(qLow, qHigh, 1, 2);
+            qBefore = qHigh;
+            uint32_t generateLow, reachLow, generateHigh, reachHigh;
+            CarryBits(beforeLow, pLow, generateLow, reachLow);
+            CarryBits(beforeHigh, pHigh, generateHigh, reachHigh);
+            const uint32_t generate = generateLow | generateHigh << 2;
+            const uint32_t reach = reachLow | reachHigh << 2;
+            const uint32_t total = generate + reach + carryIn;
+            carryIn = total >> 4;
+            const uint32_t carries = total ^ generate ^ reach; // the carry into each group
+            const v128_t wLow = wasm_i64x2_add(beforeLow, wasm_v128_load(CarryLanes[carries & 3]));
+            const v128_t wHigh =
+                wasm_i64x2_add(beforeHigh, wasm_v128_load(CarryLanes[(carries >> 2) & 3]));
+            v128_t o0, o1, o2, o3;
+            GroupOutputs(wLow, pLow, o0, o1);
+            GroupOutputs(wHigh, pHigh, o2, o3);
+            const v128_t half0 =
+                wasm_i8x16_shuffle(o0, o1, 2, 6, 10, 14, 18, 22, 26, 30, 0, 0, 0, 0, 0, 0, 0, 0);
+            const v128_t half1 =
+                wasm_i8x16_shuffle(o2, o3, 2, 6, 10, 14, 18, 22, 26, 30, 0, 0, 0, 0, 0, 0, 0, 0);
+            Store(row + x, wasm_i64x2_shuffle(half0, half1, 0, 2));
+        }
+    }
+}
 
 // The diagonal blur: each pass reads only the other parity, so a pass is a plain map over the
 // page. Offsets are taken as 16-bit lanes from reads at o - 321, o - 319, o + 319 and o + 321:
