@@ -3,7 +3,7 @@
 // BlurPage's running value is a chain through the whole page: w = (w + s) div 4, where s, the
 // sum of the new pixel above and the old pixels to the right and below, does not depend on w.
 // Nested divisions by 4 merge, so over a group of four pixels the outputs are (w + P_k) div 4^k
-// with P_k = s_1 + 4 s_2 + ... + 4^(k-1) s_k (at most 65025, a 16-bit lane), and the value after
+// with P_k = s_1 + 4 s_2 + ... + 4^(k-1) s_k (at most 65025), and the value after
 // the group is (w + P_4) div 256. Writing Q = P_4 div 256 and L = P_4 mod 256, the w after a
 // group is Q + c, where the carry c is 1 exactly when (w before it) + L >= 256. The w before a
 // group is itself Q' + c' of the group before, so c = 1 when Q' + L >= 256 whatever c' is
@@ -57,86 +57,67 @@ inline uint32_t BlurStep(uint8_t* page, uint32_t o, uint32_t w) {
 // What the row above the page reads as.
 alignas(16) constexpr std::array<uint8_t, 320> ZeroRow{};
 
-// Per 16-bit lane of a group of four: the weight 4^(k-1) of s_k in P_k, and the multiplier
-// 2^(16 - 2k) whose product's high half is P_k div 4^k.
-constexpr int16_t W1 = 1, W2 = 4, W3 = 16, W4 = 64;
-constexpr int16_t D1 = 1 << 14, D2 = 1 << 12, D3 = 1 << 10, D4 = 1 << 8;
-
-// Two groups' carries (bit 0 the first group's, bit 1 the second's) as 64-bit lanes.
-alignas(16) constexpr uint64_t CarryLanes[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-
-// The four 16-bit lanes P_1..P_4 of each group (a 64-bit lane) of the eight sums in S.
-inline v128_t GroupSums(v128_t s) {
-    const v128_t t = wasm_i16x8_mul(s, wasm_i16x8_make(W1, W2, W3, W4, W1, W2, W3, W4));
-    const v128_t sum = wasm_i16x8_add(t, wasm_i64x2_shl(t, 16));
-    return wasm_i16x8_add(sum, wasm_i64x2_shl(sum, 32));
-}
-
-// The generate (Q' + L >= 256) and reach (Q' + L >= 255) bits of two groups whose Q' is Before.
-inline void CarryBits(v128_t before, v128_t p, uint32_t& generate, uint32_t& reach) {
-    const v128_t byteMax = wasm_i64x2_splat(255);
-    const v128_t z = wasm_i64x2_add(before, wasm_v128_and(wasm_u64x2_shr(p, 48), byteMax));
-    generate = static_cast<uint32_t>(wasm_i64x2_bitmask(wasm_i64x2_gt(z, byteMax)));
-    reach = static_cast<uint32_t>(wasm_i64x2_bitmask(wasm_i64x2_ge(z, byteMax)));
-}
-
-// The outputs (W + P_k) div 4^k of two groups, W their w, as the third byte of 32-bit lanes.
-inline void GroupOutputs(v128_t w, v128_t p, v128_t& low, v128_t& high) {
-    // W's low byte into the four 16-bit lanes of its 64-bit lane (index 16 reads as 0).
-    const v128_t spread = wasm_i8x16_swizzle(
-        w, wasm_i8x16_make(0, 16, 0, 16, 0, 16, 0, 16, 8, 16, 8, 16, 8, 16, 8, 16));
-    const v128_t v = wasm_i16x8_add(spread, p);
-    const v128_t divisors = wasm_i16x8_make(D1, D2, D3, D4, D1, D2, D3, D4);
-    low = wasm_u32x4_extmul_low_u16x8(v, divisors);
-    high = wasm_u32x4_extmul_high_u16x8(v, divisors);
-}
+// The carries into four groups (bit g group g's) as 32-bit lanes.
+alignas(16) constexpr auto CarryLanes = [] {
+    std::array<std::array<uint32_t, 4>, 16> lanes{};
+    for (uint32_t c = 0; c < 16; ++c)
+        for (uint32_t g = 0; g < 4; ++g)
+            lanes[c][g] = (c >> g) & 1;
+    return lanes;
+}();
 
 } // namespace
 
+// Sixteen pixels a step, as four groups in the 32-bit lanes of one vector: lane g holds pixels
+// 4g .. 4g + 3, so the four sums s_k of every group are formed in place, and once the w before
+// each group is known its four outputs are four steps of the plain average, side by side.
 void BlurPage(uint8_t* page) {
+    const v128_t evenBytes = wasm_i16x8_splat(0x00FF);
+    const v128_t lowHalves = wasm_i32x4_splat(0xFFFF);
+    const v128_t byteMax = wasm_i32x4_splat(255), belowByteMax = wasm_i32x4_splat(254);
+    // P_4 = s_1 + 16 s_3 (even bytes) plus 4 s_2 + 64 s_4 (odd bytes), each a pairwise product.
+    const v128_t evenWeights = wasm_i16x8_make(1, 16, 1, 16, 1, 16, 1, 16);
+    const v128_t oddWeights = wasm_i16x8_make(4, 64, 4, 64, 4, 64, 4, 64);
     // Row 0 from offset 1 up to the first whole vector (offset 0 is not changed).
     uint32_t first = page[0];
     for (uint32_t o = 1; o < 16; ++o)
         first = BlurStep(page, o, first);
     // Before the first vector: a group whose Q is the running value and whose carry is 0.
-    v128_t qBefore = wasm_i64x2_splat(first);
+    v128_t qBefore = wasm_i32x4_splat(static_cast<int32_t>(first));
     uint32_t carryIn = 0;
     for (uint32_t y = 0; y < 200; ++y) {
         uint8_t* row = page + y * 320;
         const uint8_t* above = y > 0 ? row - 320 : ZeroRow.data();
         for (uint32_t x = y == 0 ? 16 : 0; x < 320; x += 16) {
             const v128_t a = Load(above + x), r = Load(row + x + 1), b = Load(row + x + 320);
-            const v128_t sumLow = wasm_i16x8_add(
-                wasm_i16x8_add(wasm_u16x8_extend_low_u8x16(a), wasm_u16x8_extend_low_u8x16(r)),
-                wasm_u16x8_extend_low_u8x16(b));
-            const v128_t sumHigh = wasm_i16x8_add(
-                wasm_i16x8_add(wasm_u16x8_extend_high_u8x16(a), wasm_u16x8_extend_high_u8x16(r)),
-                wasm_u16x8_extend_high_u8x16(b));
-            // Groups 0 and 1 in Low, 2 and 3 in High; their Q, and the Q before each group.
-            const v128_t pLow = GroupSums(sumLow), pHigh = GroupSums(sumHigh);
-            const v128_t qLow = wasm_u64x2_shr(pLow, 56), qHigh = wasm_u64x2_shr(pHigh, 56);
-            const v128_t beforeLow = wasm_i64x2_shuffle(qBefore, qLow, 1, 2);
-            const v128_t beforeHigh = wasm_i64x2_shuffle(qLow, qHigh, 1, 2);
-            qBefore = qHigh;
-            uint32_t generateLow, reachLow, generateHigh, reachHigh;
-            CarryBits(beforeLow, pLow, generateLow, reachLow);
-            CarryBits(beforeHigh, pHigh, generateHigh, reachHigh);
-            const uint32_t generate = generateLow | generateHigh << 2;
-            const uint32_t reach = reachLow | reachHigh << 2;
+            // s_1 and s_3 of each group in the 16-bit halves of Even, s_2 and s_4 in Odd.
+            const v128_t even = wasm_i16x8_add(
+                wasm_i16x8_add(wasm_v128_and(a, evenBytes), wasm_v128_and(r, evenBytes)),
+                wasm_v128_and(b, evenBytes));
+            const v128_t odd = wasm_i16x8_add(
+                wasm_i16x8_add(wasm_u16x8_shr(a, 8), wasm_u16x8_shr(r, 8)), wasm_u16x8_shr(b, 8));
+            const v128_t p4 = wasm_i32x4_add(wasm_i32x4_dot_i16x8(even, evenWeights),
+                                             wasm_i32x4_dot_i16x8(odd, oddWeights));
+            const v128_t q = wasm_u32x4_shr(p4, 8);
+            const v128_t before = wasm_i32x4_shuffle(qBefore, q, 3, 4, 5, 6);
+            qBefore = q;
+            const v128_t z = wasm_i32x4_add(before, wasm_v128_and(p4, byteMax));
+            const auto generate =
+                static_cast<uint32_t>(wasm_i32x4_bitmask(wasm_i32x4_gt(z, byteMax)));
+            const auto reach =
+                static_cast<uint32_t>(wasm_i32x4_bitmask(wasm_i32x4_gt(z, belowByteMax)));
             const uint32_t total = generate + reach + carryIn;
             carryIn = total >> 4;
-            const uint32_t carries = total ^ generate ^ reach; // the carry into each group
-            const v128_t wLow = wasm_i64x2_add(beforeLow, wasm_v128_load(CarryLanes[carries & 3]));
-            const v128_t wHigh =
-                wasm_i64x2_add(beforeHigh, wasm_v128_load(CarryLanes[(carries >> 2) & 3]));
-            v128_t o0, o1, o2, o3;
-            GroupOutputs(wLow, pLow, o0, o1);
-            GroupOutputs(wHigh, pHigh, o2, o3);
-            const v128_t half0 =
-                wasm_i8x16_shuffle(o0, o1, 2, 6, 10, 14, 18, 22, 26, 30, 0, 0, 0, 0, 0, 0, 0, 0);
-            const v128_t half1 =
-                wasm_i8x16_shuffle(o2, o3, 2, 6, 10, 14, 18, 22, 26, 30, 0, 0, 0, 0, 0, 0, 0, 0);
-            Store(row + x, wasm_i64x2_shuffle(half0, half1, 0, 2));
+            const uint32_t carries = (total ^ generate ^ reach) & 15; // the carry into each group
+            v128_t w = wasm_i32x4_add(before, wasm_v128_load(CarryLanes[carries].data()));
+            v128_t out = wasm_i32x4_splat(0);
+            const v128_t sums[4] = {wasm_v128_and(even, lowHalves), wasm_v128_and(odd, lowHalves),
+                                    wasm_u32x4_shr(even, 16), wasm_u32x4_shr(odd, 16)};
+            for (uint32_t k = 0; k < 4; ++k) {
+                w = wasm_u32x4_shr(wasm_i32x4_add(w, sums[k]), 2);
+                out = wasm_v128_or(out, wasm_i32x4_shl(w, 8 * k));
+            }
+            Store(row + x, out);
         }
     }
 }
