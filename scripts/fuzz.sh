@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for the given number of seconds
-# (default 60). Every target starts from its small hand-made seeds in fuzz/seeds and from the
+# (default 60). With TROX_FUZZ_DEADLINE set (seconds since the epoch), each target gets less
+# when the whole run would otherwise end after it, but never under 15 s: CI fuzzes for the
+# time its budget has left. Every target starts from its small hand-made seeds in fuzz/seeds and from the
 # files of the generated default data set that it reads, at their real sizes. A crash, a leak
 # or undefined behaviour fails the run.
 set -euo pipefail
@@ -30,6 +32,17 @@ declare -A max_len=(
   [fuzz_font]=70000 [fuzz_object]=140000 [fuzz_module]=1200000 [fuzz_sound_config]=64
 )
 
+targets=()
+for target in build-fuzz/fuzz/fuzz_*; do [ -x "$target" ] && targets+=("$target"); done
+if [ -n "${TROX_FUZZ_DEADLINE:-}" ]; then
+  rounds=$(((${#targets[@]} + 1) / 2))
+  left=$((TROX_FUZZ_DEADLINE - $(date +%s)))
+  share=$((left / (rounds > 0 ? rounds : 1)))
+  [ "$share" -lt "$seconds" ] && seconds=$share
+  [ "$seconds" -lt 15 ] && seconds=15
+  echo "fuzzing ${#targets[@]} targets for ${seconds}s each, two at a time"
+fi
+
 # Two targets at a time (one a core); each one's output goes to its log, printed when it ends.
 shopt -s nullglob
 mkdir -p build-fuzz/logs
@@ -57,8 +70,7 @@ finish_one() {
     grep -E '^(stat::|Done)' "build-fuzz/logs/$name.log" || true
   fi
 }
-for target in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+for target in "${targets[@]}"; do
   if [ ${#running[@]} -ge 2 ]; then
     status=0
     wait -n -p done_pid "${!running[@]}" || status=$?
