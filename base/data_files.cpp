@@ -17,6 +17,8 @@ std::filesystem::path DataDirectory = ".";
 std::filesystem::path SettingsFile;
 
 namespace {
+DataFileHook LookUpHook = nullptr;
+
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
@@ -78,7 +80,12 @@ std::vector<uint8_t> ReadOpened(const std::string& name, const std::string& wher
 }
 } // namespace
 
+void SetDataFileHook(DataFileHook hook) {
+    LookUpHook = hook;
+}
+
 std::filesystem::path DataFilePath(const std::string& name) {
+    if (LookUpHook != nullptr) LookUpHook(name);
     if (!SettingsFile.empty() && Lower(name) == "trox.cfg") return SettingsFile;
     return FindDataFile(DataDirectory, name);
 }

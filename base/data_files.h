@@ -29,8 +29,16 @@ inline constexpr size_t VesaPictureFileLimit = 128 + 2 * 640 * 480 + 769;
 // differs only in ASCII case (the show's names are DOS names).
 std::filesystem::path FindDataFile(const std::filesystem::path& dir, const std::string& name);
 // The path of data file Name in DataDirectory, as FindDataFile finds it; trox.cfg (in any case)
-// is SettingsFile when that is set.
+// is SettingsFile when that is set. Every data file the show opens is looked up here first,
+// so the hook below sees each one before it is opened.
 std::filesystem::path DataFilePath(const std::string& name);
+
+// Called with the name of each data file the show looks up (as the show spells it), before it
+// is looked up: a program whose data arrives while the show runs (the page, which fetches its
+// files as it plays) waits there until the file is whole; a listing records what each scene
+// reads. nullptr (the default) calls nothing.
+using DataFileHook = void (*)(const std::string& name);
+void SetDataFileHook(DataFileHook hook);
 
 // Reads the whole data file Name, which may hold at most Limit bytes. A missing file ends the
 // show with run-time error 2 at Where, one that is not a regular file (a directory, a pipe, a

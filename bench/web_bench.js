@@ -2,10 +2,14 @@
 // the deterministic mode, headless, as a multiple of real time; the seek to each of the scenes
 // a chapter key jumps back to (the show run unseen and exact from its start up to the scene, to
 // its first frame); the chapter key's jump back itself in the live page, from the key to the
-// scene's first frame, for the costliest of them; and what the site costs to fetch, gzipped. With --native PROGRAM the native
+// scene's first frame, for the costliest of them; the first picture on a link throttled to
+// 4 Mbit/s, from a click made as soon as the page shows (the program and the data the first
+// scene needs fetched first, the rest while the show plays), at the show's start and at its last
+// scene; and what the site costs to fetch, gzipped. With --native PROGRAM the native
 // program's headless run (`trox --offline`) and its seeks are timed in the same run, side by
 // side, each best of a few runs, and the page's speed is given as a share of the native one.
-// Usage: node bench/web_bench.js [SITE] [--native PROGRAM] [--runs N] (default build-web/site;
+// --first-picture measures the first picture alone.
+// Usage: node bench/web_bench.js [SITE] [--native PROGRAM] [--runs N] [--first-picture] (default build-web/site;
 // run scripts/web.sh --build-only and npm ci in tests/web first, or scripts/web-bench.sh).
 'use strict';
 
@@ -19,8 +23,10 @@ const args = process.argv.slice(2);
 let site = 'build-web/site';
 let native = null;
 let runs = 2;
+let firstPictureOnly = false;
 for (let i = 0; i < args.length; ++i) {
   if (args[i] === '--native') native = args[++i];
+  else if (args[i] === '--first-picture') firstPictureOnly = true;
   else if (args[i] === '--runs') runs = Math.max(1, Number(args[++i]) || 1);
   else site = args[i];
 }
@@ -106,6 +112,63 @@ async function jumpBack(browser, url, id) {
   }
 }
 
+// The page opened at Query on a link of 4 Mbit/s down (20 ms each way, the browser's cache and
+// any service worker left out),
+// clicked as soon as its start screen shows, as a visitor who came to watch: the seconds from
+// the click to the first picture of the show, and from the address entered to it.
+async function firstPicture(browser, url, query) {
+  const page = await browser.newPage();
+  try {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    // A first visit: nothing from a service worker an earlier run registered.
+    await cdp.send('Network.setBypassServiceWorker', { bypass: true });
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 20, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8,
+    });
+    // The first frame shown: the first status the show publishes, which follows its picture.
+    await page.evaluateOnNewDocument(() => {
+      const watch = setInterval(() => {
+        if (window.trox && trox.status) {
+          window.troxPictureAt = performance.now();
+          clearInterval(watch);
+        }
+        if (window.trox && trox.started && !window.troxStartedAt) window.troxStartedAt = performance.now();
+      }, 5);
+    });
+    // The click comes as soon as the start screen shows (the page keeps one made before its
+    // scripts have come).
+    const opened = page.goto(`${url}${query}`, { waitUntil: 'load' });
+    await page.waitForSelector('#start h1');
+    const clicked = await page.evaluate(() => performance.now());
+    await page.click('#start');
+    await opened;
+    await h.waitFor(page, () => window.troxPictureAt || trox.failure, 180);
+    const seen = await page.evaluate(() => ({ at: window.troxPictureAt, failure: trox.failure,
+                                              started: window.troxStartedAt, waits: trox.fileWaits || [] }));
+    if (seen.failure) throw new Error(`the page at ${query} failed: ${seen.failure}`);
+    return { fromClick: (seen.at - clicked) / 1000, fromAddress: seen.at / 1000, waits: seen.waits,
+             started: seen.started / 1000 };
+  } finally {
+    await page.close();
+  }
+}
+
+async function measureFirstPictures(browser, url) {
+  for (const query of ['', '?scene=closing.title']) {
+    let result = null;
+    for (let i = 0; i < runs; ++i) {
+      const run = await firstPicture(browser, url, query);
+      if (!result || run.fromClick < result.fromClick) result = run;
+    }
+    const waits = result.waits.length ? `; the show waited for ${result.waits.join(', ')}` : '';
+    console.log(`first picture at 4 Mbit/s${query ? ' for ' + query : ''}: ` +
+                `${result.fromClick.toFixed(2)} s from the click, ${result.fromAddress.toFixed(2)} s from the address; ` +
+                `the show started ${result.started.toFixed(2)} s from the address (best of ${runs}${waits})`);
+  }
+}
+
 function best(count, measure) {
   let seconds = Infinity;
   for (let i = 0; i < count; ++i) seconds = Math.min(seconds, measure());
@@ -113,6 +176,8 @@ function best(count, measure) {
 }
 
 h.runWithSite(site, async (browser, server) => {
+  await measureFirstPictures(browser, server.url);
+  if (firstPictureOnly) return;
   // The whole show.
   let page = Infinity;
   let frames = 0;

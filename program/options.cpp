@@ -167,6 +167,14 @@ const OptionRow<TroxOptions> OptionTable[] = {
          o.ListScenes = true;
          return true;
      }},
+    {{"list-data-files", 0, nullptr, false,
+      "print the data files the show reads, in the order it first\n"
+      "opens them, each with the scene that needs it first, from a\n"
+      "quick unseen run, and exit"},
+     [](TroxOptions& o, const char*, std::string&) {
+         o.ListDataFiles = true;
+         return true;
+     }},
     {{"audio-delay", 0, "MS", false,
       "show the picture MS milliseconds after the sound (negative:\n"
       "before), for outputs later than they say; [ and ] in the\n"

@@ -29,6 +29,7 @@ struct TroxOptions {
     uint64_t AtFrame = 0;        // --at: the first show frame shown (0: from the start)
     bool Loop = false;           // --loop: the show again from its start when it ends
     bool ListScenes = false;     // --list-scenes: print the scenes and their times, and exit
+    bool ListDataFiles = false;  // --list-data-files: print what each scene first reads, and exit
     bool AudioDelayGiven = false;
     bool Help = false;
     bool Version = false;

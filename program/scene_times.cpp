@@ -1,6 +1,8 @@
 // Timing the scenes by an unseen run.
 #include "program/scene_times.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 
@@ -9,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/time_source.h"
 #include "show/keyboard.h"
+#include "show/programme.h"
 #include "show/run_show.h"
 #include "show/show_state.h"
 #include "sound/music.h"
@@ -43,6 +46,30 @@ std::string FrameTime(uint64_t frames) {
     return text;
 }
 
+// The data files a listing has met, in the order the show first looked each up: the scene that
+// needs it and its name in the data set.
+struct FileOpened {
+    std::string Scene;
+    std::string Name;
+};
+std::vector<FileOpened>* FilesOpened = nullptr;
+
+void RecordDataFile(const std::string& name) {
+    const std::string found = FindDataFile(DataDirectory, name).filename().string();
+    const auto same = [&](const FileOpened& file) {
+        return std::equal(
+            file.Name.begin(), file.Name.end(), found.begin(), found.end(),
+            [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+    };
+    if (std::any_of(FilesOpened->begin(), FilesOpened->end(), same)) return;
+    // Between scenes (a part's set-up), the file is for the scene that begins next.
+    std::string scene = CurrentSceneId();
+    if (scene.empty()) {
+        const size_t next = static_cast<size_t>(CurrentProgrammeIndex() + 1);
+        scene = next < Programme().size() ? std::string(Programme()[next]) : "end";
+    }
+    FilesOpened->push_back({scene, found});
+}
 } // namespace
 
 std::vector<SceneSpan> ScenesOfRun(const std::string& until) {
@@ -82,6 +109,27 @@ void ListScenes(std::ostream& out) {
     // Not flushed here: the caller flushes standard output once, and tells a failed write.
     const double seconds = static_cast<double>(SteadyTime().Now() - started) / 1e9;
     std::fprintf(stderr, "trox: the show ran unseen in %.1f s to time its scenes\n", seconds);
+}
+
+void ListDataFiles(std::ostream& out) {
+    std::vector<FileOpened> files;
+    FilesOpened = &files;
+    SetDataFileHook(RecordDataFile);
+    try {
+        ScenesOfRun("");
+    } catch (...) {
+        SetDataFileHook(nullptr);
+        FilesOpened = nullptr;
+        throw;
+    }
+    SetDataFileHook(nullptr);
+    FilesOpened = nullptr;
+    out << "scene            file\n";
+    for (const FileOpened& file : files) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%-16s %s\n", file.Scene.c_str(), file.Name.c_str());
+        out << line;
+    }
 }
 
 uint64_t ExpectedEndFrame(const std::string& until, uint64_t maxFrames) {

@@ -19,6 +19,12 @@ std::vector<SceneSpan> ScenesOfRun(const std::string& until);
 // them took on standard error.
 void ListScenes(std::ostream& out);
 
+// --list-data-files: a line per data file the show reads (trox.cfg among them), in the order it
+// first opens them: the scene whose first frame needs it (the next scene for a file opened
+// between scenes) and the file's name in the data set. What a scene reads is what every scene
+// after it needs too, since a run that starts there runs the show unseen from its start.
+void ListDataFiles(std::ostream& out);
+
 // The show frame a render is expected to end at, for its progress line: the end of the scene
 // Until names (found by an unseen run) or of the whole show, and MaxFrames when sooner (0: no
 // limit).

@@ -273,6 +273,13 @@ int ListTheScenes() {
     return EndWritten();
 }
 
+// --list-data-files: the list on standard output, and whether all of it arrived.
+int ListTheDataFiles() {
+    HoldStandardOutput();
+    ListDataFiles(std::cout);
+    return EndWritten();
+}
+
 // A render's progress line tells the time left from where its stretch ends.
 void EstimateRenderEnd(TroxOptions& options, const ScorePlan& plan) {
     if (isatty(fileno(stderr)) == 0 || !(options.RunVideo || options.RunOffline)) return;
@@ -402,6 +409,7 @@ int RunTroxWith(TroxOptions options) {
         std::signal(SIGXFSZ, SIG_IGN);
         CheckDataOfRecording(options);
         if (options.ListScenes) return ListTheScenes();
+        if (options.ListDataFiles) return ListTheDataFiles();
         EstimateRenderEnd(options, plan);
         InstallOutputs(options, plan);
         return PlayRounds(options, plan);

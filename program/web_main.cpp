@@ -1,5 +1,7 @@
 // The show in a web browser: the program the page runs, over the page's own backends. The page
 // hands it a command line built from its address (/B, --scene, --until, --offline).
+#include "base/data_files.h"
+#include "platform/web/browser.h"
 #include "platform/web/web_backend.h"
 #include "program/choose_backend.h"
 #include "program/trox.h"
@@ -21,6 +23,8 @@ std::unique_ptr<PlatformBackend> MakeChosenBackend(TroxOptions& options, std::st
 }
 
 int main(int argc, char** argv) {
+    // The page fetches the data files while the show plays: each is waited for when opened.
+    SetDataFileHook(WaitForDataFile);
     const int code = RunTrox(argc, argv);
     trox_page_finished(code);
     return code;

@@ -41,24 +41,37 @@ emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTROX_VECTOR_KERNELS
 cmake --build build-web -j2 --target trox_site
 
 site=build-web/site
+# The program gzipped beside itself: the page fetches that and unpacks it, so a host that sends
+# files as they are (python's http.server among them) still sends a third of the bytes.
+gzip -9 -n -c "$site/trox.wasm" >"$site/trox.wasm.gz"
 rm -rf "$site/data"
 "$native/content/trox-content" "$site/data" >/dev/null
 # The page fetches the files data/index.txt lists and checks each by its size and FNV-1a sum,
-# so a file missing or damaged on the host is told before the show is offered; scenes.txt
-# gives the page the scenes' ids, titles and times (its address checks, the chapter marks).
+# so a file missing or damaged on the host is told in plain words. The list is in the order the
+# show first opens the files, each with the scene that needs it first (the native program tells,
+# from an unseen run): the page fetches the files the starting scene needs first, starts the
+# show, and fetches the rest while it plays. scenes.txt gives the page the scenes' ids, titles
+# and times (its address checks, the chapter marks).
+"$native/trox" --data "$site/data" --list-data-files 2>/dev/null >"$site/data/index.txt"
 python3 - "$site/data" <<'PY'
 import os, sys
 folder = sys.argv[1]
+index = os.path.join(folder, "index.txt")
+order = [line.split() for line in open(index).read().splitlines()[1:] if line.strip()]
+names = sorted(n for n in os.listdir(folder) if n != "index.txt")
+listed = [name for _, name in order]
+missing = [n for n in listed if n not in names]
+if missing:
+    sys.exit("web: the show reads files the data set lacks: " + ", ".join(missing))
+scene_of = {name: scene for scene, name in order}
 lines = []
-for name in sorted(os.listdir(folder)):
-    if name == "index.txt":
-        continue
+for name in listed + [n for n in names if n not in scene_of]:
     data = open(os.path.join(folder, name), "rb").read()
     digest = 0x811C9DC5
     for byte in data:
         digest = ((digest ^ byte) * 16777619) & 0xFFFFFFFF
-    lines.append(f"{name} {len(data)} {digest:08x}\n")
-open(os.path.join(folder, "index.txt"), "w").write("".join(lines))
+    lines.append(f"{name} {len(data)} {digest:08x} {scene_of.get(name, '-')}\n")
+open(index, "w").write("".join(lines))
 PY
 "$native/trox" --data "$site/data" --list-scenes 2>/dev/null >"$site/scenes.txt"
 # The icons (the program's own, drawn by the content generator) and the preview a shared link

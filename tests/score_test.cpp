@@ -543,3 +543,50 @@ TEST(Score, TheEndOfAStretchIsKnownAhead) {
     // The whole show's length is told by its modules, within a few seconds.
     EXPECT_NEAR(static_cast<double>(whole), static_cast<double>(scenes.back().End.Frame), 5 * 70);
 }
+
+// --list-data-files names every data file the show reads, each with the scene that needs it
+// first: a run started at a scene, given only the files listed for it and the scenes before it,
+// reaches that scene's first frame; without the last of them it does not.
+TEST(Score, TheDataListTellsWhatEachSceneNeeds) {
+    const auto data = QuickShowData("trox-data-list");
+    const ShowRun run = RunTroxProgram({"--data", data.string(), "--list-data-files"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    std::vector<std::pair<std::string, std::string>> listed; // scene, file
+    std::istringstream in(run.Output);
+    std::string scene, file;
+    while (in >> scene >> file) {
+        if (ProgrammeIndex(scene) >= 0) listed.emplace_back(scene, file);
+    }
+    std::vector<std::string> files, present;
+    for (const auto& entry : listed)
+        files.push_back(entry.second);
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        present.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    std::sort(present.begin(), present.end());
+    EXPECT_EQ(files, present);
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.front().first, Programme().front());
+
+    for (const char* start : {"opening.2", "main.1", "closing.title"}) {
+        const auto part = FreshFolder(std::string("trox-data-list-") + start);
+        std::string last;
+        for (const auto& [needer, name] : listed) {
+            if (ProgrammeIndex(needer) > ProgrammeIndex(start)) continue;
+            std::filesystem::copy_file(data / name, part / name);
+            last = name;
+        }
+        const std::vector<std::string> args = {"--data", part.string(),  "--offline", "--scene",
+                                               start,    "--max-frames", "1"};
+        const ShowRun enough = RunTroxProgram(args);
+        EXPECT_EQ(enough.ExitCode, 0) << start << ": " << enough.Output;
+        EXPECT_EQ(enough.Output.find("not found"), std::string::npos)
+            << start << ": " << enough.Output;
+        // Without it the run fails, or (a screen picture) goes on black and says so.
+        std::filesystem::remove(part / last);
+        const ShowRun lacking = RunTroxProgram(args);
+        EXPECT_TRUE(lacking.ExitCode != 0 ||
+                    lacking.Output.find(last + ": file not found") != std::string::npos)
+            << start << " without " << last << ": " << lacking.Output;
+    }
+}

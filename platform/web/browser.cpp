@@ -18,6 +18,15 @@ struct PageClock final : TimeSource {
 };
 } // namespace
 
+void (*HoldForDataFile)(bool hold) = nullptr;
+
+void WaitForDataFile(const std::string& name) {
+    if (trox_page_data_file_ready(name.c_str()) != 0) return;
+    if (HoldForDataFile != nullptr) HoldForDataFile(true);
+    trox_page_wait_data_file(name.c_str());
+    if (HoldForDataFile != nullptr) HoldForDataFile(false);
+}
+
 TimeSource& BrowserTime() {
     static PageClock clock;
     return clock;

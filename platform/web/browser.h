@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/display_frame.h"
 #include "platform/time_source.h"
@@ -13,6 +14,12 @@ extern "C" {
 // frame painted), whichever comes first; 0 only yields (a message's turn), below 0 lets the
 // browser take a whole turn (its timers, input, a paint). The show's stack is kept meanwhile.
 void trox_page_wait(double milliseconds);
+// Whether data file Name (as the show spells it) is whole in the page's files, or one the site
+// does not list (the show then meets it missing, as ever); 0 while the page still fetches it.
+int trox_page_data_file_ready(const char* name);
+// Waits until the page has data file Name whole in its files. A file whose fetch fails ends the
+// show on the page, and the wait never returns.
+void trox_page_wait_data_file(const char* name);
 // The display mode: Width x Height palette pictures, or 0 x 0 for the text console.
 void trox_page_display_mode(int width, int height);
 // The latest picture: Width x Height RGBA bytes at Pixels, shown at the next paint.
@@ -51,6 +58,14 @@ void trox_page_keep_frame(double number, int width, int height, const uint8_t* p
                           const uint8_t* dac);
 void trox_page_keep_samples(double number, const int16_t* stereo, int frames);
 }
+
+// The data hook of the browser build: the page fetches the data files while the show plays, so
+// a file the show opens before it has arrived is waited for (the page tells the visitor what it
+// waits for), with the live page's clock and music held meanwhile, never read partly there.
+void WaitForDataFile(const std::string& name);
+// Holds the live page's clock and music while the show waits for a file (true), and lets them
+// go on (false); set by the live backend while it is installed.
+extern void (*HoldForDataFile)(bool hold);
 
 // The browser's monotonic clock (performance.now), waiting through trox_page_wait.
 TimeSource& BrowserTime();

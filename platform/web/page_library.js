@@ -6,6 +6,14 @@ mergeInto(LibraryManager.library, {
       Module.page.wait(milliseconds, wakeUp);
     });
   },
+  trox_page_data_file_ready: function (name) {
+    return Module.page.dataFileReady(UTF8ToString(name)) ? 1 : 0;
+  },
+  trox_page_wait_data_file: function (name) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.page.waitDataFile(UTF8ToString(name), wakeUp);
+    });
+  },
   trox_page_display_mode: function (width, height) {
     Module.page.displayMode(width, height);
   },

@@ -44,9 +44,15 @@ WebLiveBackend* Live = nullptr; // the backend the page's calls go to
 
 class WebLiveBackend final : public PlatformBackend {
   public:
-    WebLiveBackend() : Clock(BrowserTime()) { Live = this; }
+    WebLiveBackend() : Clock(BrowserTime()) {
+        Live = this;
+        HoldForDataFile = [](bool hold) {
+            if (Live != nullptr) Live->HoldForFile(hold);
+        };
+    }
     ~WebLiveBackend() override {
         Live = nullptr;
+        HoldForDataFile = nullptr;
         CloseAudio();
         trox_page_overlay(nullptr, 0, 0);
         if (FramesEnded > 0) {
@@ -167,6 +173,18 @@ class WebLiveBackend final : public PlatformBackend {
         trox_page_wait(-1);
     }
 
+    // The show waits for a data file still on its way: the clock stands still, as in a pause,
+    // and goes on where it stopped when the file has come (a pause the visitor made stays). The
+    // page holds its audio output meanwhile, and lets it go on as it was.
+    void HoldForFile(bool hold) {
+        if (hold == HeldForFile || (hold && Clock.Paused())) return;
+        HeldForFile = hold;
+        if (hold)
+            Clock.Pause();
+        else
+            Clock.Resume();
+    }
+
   private:
     // Mixes until the queue holds what the page asks for, in chunks the worklet takes as they
     // come.
@@ -257,6 +275,7 @@ class WebLiveBackend final : public PlatformBackend {
     const DisplayFrame* Showing = nullptr;
     uint64_t FramesEnded = 0;
     bool OverlayOn = false;
+    bool HeldForFile = false; // paused while the show waits for a data file
     Canvas OverlayCanvas;
     std::vector<uint8_t> OverlayBytes;
 };

@@ -48,6 +48,61 @@ async function startServer(dir) {
   throw new Error('the static server did not start');
 }
 
+// Serves Dir on 127.0.0.1 from this process, as a static host would (nothing kept in the
+// browser's cache), except that an answer for a path put on hold (hold('site/data/x.pcx'), the
+// path below Dir) waits until it is released, or fail(path) answers it as missing:
+// { url, hold, release, fail, asked, stop }, where asked(path) tells whether the browser has
+// asked for it.
+const ContentTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.txt': 'text/plain', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+};
+async function startHoldingServer(dir) {
+  const http = require('http');
+  const root = fs.realpathSync(dir);
+  const held = new Map(); // path → the answers waiting, or [] while none has been asked for
+  const asked = new Set();
+  const server = http.createServer((request, response) => {
+    let wanted = decodeURIComponent(new URL(request.url, 'http://host').pathname).replace(/^\/+/, '');
+    if (wanted === '' || wanted.endsWith('/')) wanted += 'index.html';
+    asked.add(wanted);
+    const file = path.join(root, path.normalize(wanted));
+    const answer = (missing) => fs.readFile(file, (error, bytes) => {
+      if (missing === true || error || !file.startsWith(root + path.sep)) {
+        response.writeHead(404, { 'Content-Type': 'text/plain' });
+        response.end('not found');
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': ContentTypes[path.extname(file)] || 'application/octet-stream',
+                                'Content-Length': bytes.length, 'Cache-Control': 'no-store' });
+      response.end(request.method === 'HEAD' ? undefined : bytes);
+    });
+    if (held.has(wanted)) held.get(wanted).push(answer);
+    else answer();
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    hold: (wanted) => { if (!held.has(wanted)) held.set(wanted, []); },
+    release: (wanted) => {
+      const answers = held.get(wanted) || [];
+      held.delete(wanted);
+      answers.forEach((answer) => answer());
+    },
+    fail: (wanted) => {
+      const answers = held.get(wanted) || [];
+      held.delete(wanted);
+      answers.forEach((answer) => answer(true));
+    },
+    asked: (wanted) => asked.has(wanted),
+    stop: () => new Promise((resolve) => {
+      for (const wanted of [...held.keys()]) held.delete(wanted);
+      server.closeAllConnections();
+      server.close(resolve);
+    }),
+  };
+}
+
 // The engines the tests run in: Debian's Chromium and Firefox ESR.
 const Engines = ['chromium', 'firefox'];
 
@@ -227,5 +282,5 @@ function runWithSite(dir, body) {
   });
 }
 
-module.exports = { Engines, startServer, launchBrowser, runWithSite, sleep, waitFor, waitForEnd, watchGaps, isVisible,
+module.exports = { Engines, startServer, startHoldingServer, launchBrowser, runWithSite, sleep, waitFor, waitForEnd, watchGaps, isVisible,
                    textOf, readPng, readWavData, fnv1a, readTimeline };

@@ -10,6 +10,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const h = require('./harness');
+const TroxAddress = require('../../platform/web/page/trox-address.js');
 
 const [site, reference] = process.argv.slice(2).map((p) => path.resolve(p));
 const FrameStep = 50; // the native run wrote every 50th frame
@@ -414,9 +415,10 @@ async function testPhone(browser, base) {
   check('a phone upright (390x844): text at least 14 px, touch hints', failures);
 }
 
-// Loading on a slow link shows its bytes, and a click while it loads is kept: the show starts
-// when the page is ready, without a second click. (Chromium only: the link is throttled to
-// 4 Mbit/s through its DevTools protocol; the click-to-picture time is printed.)
+// Loading on a slow link shows its bytes, and a click while it loads is kept, even one made
+// before the page's scripts have come: the show starts when the page is ready, without a second
+// click. (Chromium only: the link is throttled to 4 Mbit/s through its DevTools protocol; the
+// click-to-picture time is printed.)
 async function testSlowLoad(browser, base) {
   if (browser.engine !== 'chromium') return;
   const failures = [];
@@ -427,17 +429,125 @@ async function testSlowLoad(browser, base) {
   await cdp.send('Network.emulateNetworkConditions', {
     offline: false, latency: 20, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8,
   });
-  await page.goto(`${base}?until=opening.1`, { waitUntil: 'domcontentloaded' });
-  await h.waitFor(page, () => window.trox && trox.loadedBytes > 100000 && !trox.loaded, 60);
+  const opened = page.goto(`${base}?until=opening.1`, { waitUntil: 'load' });
+  await page.waitForSelector('#start h1');
+  const early = await page.evaluate(() => !window.trox);
   const clicked = Date.now();
   await page.click('#start');
-  await h.sleep(200);
+  await opened;
+  await h.waitFor(page, () => window.trox && trox.loadedBytes > 0, 60);
   const note = await h.textOf(page, '#start-note');
-  if (!/Starting as soon as it has loaded… [\d.]+ of [\d.]+ MB/.test(note)) failures.push(`while loading after a click the page says ${JSON.stringify(note)}`);
+  if (!/Starting as soon as it has loaded… [\d.]+ of [\d.]+ MB/.test(note) && !(await page.evaluate(() => trox.loaded)))
+    failures.push(`while loading after a click the page says ${JSON.stringify(note)}`);
   await h.waitFor(page, () => trox.status !== null, 120).catch(() => failures.push('the click while loading did not start the show'));
-  console.log(`# 4 Mbit/s: the first picture ${((Date.now() - clicked) / 1000).toFixed(1)} s after a click made while loading`);
+  console.log(`# 4 Mbit/s: the first picture ${((Date.now() - clicked) / 1000).toFixed(1)} s after a click made while loading${early ? ', before the page\'s scripts had come' : ''}`);
   await page.close();
-  check('a slow link: loading shows its bytes, a click while loading starts the show when ready', failures);
+  check('a slow link: loading shows its bytes, a click while loading (even before the scripts) starts the show when ready', failures);
+}
+
+// A data file that comes late: the show waits for it where it first opens it, saying so, and
+// goes on exactly as the native run once it is there. Deterministic, the music's file held back
+// at the second scene: the frames and the samples after the wait are the native ones. Live, a
+// picture held back a second and a half into the show: the picture and the music stand still
+// while the page waits, and the next scene comes once it is there; a file that then turns out
+// missing stops the show with the damaged site's message.
+async function testLateFile(browser, site, timeline) {
+  const failures = [];
+  const scenes = sceneFrames(timeline);
+  const second = scenes.find((s) => s.scene === 'opening.2');
+  const third = scenes.find((s) => s.scene === 'opening.3');
+  const server = await h.startHoldingServer(site);
+  const waitingFor = async (page, name) => {
+    await h.waitFor(page, (n) => trox.waiting && trox.waiting.name === n, 60, name);
+    const caption = await h.textOf(page, '#waiting');
+    if (!new RegExp(`Waiting for the data file ${name.replace('.', '\\.')}… \\d+ of [\\d.]+ [km]B`).test(caption))
+      failures.push(`while it waits for ${name} the page says ${JSON.stringify(caption)}`);
+    if (!(await h.isVisible(page, '#waiting'))) failures.push(`the wait for ${name} is not shown`);
+  };
+  let page = null;
+  try {
+    server.hold('data/seele.s3m');
+    const first = Math.ceil((second.begin + 1) / FrameStep) * FrameStep;
+    const later = first + 10 * FrameStep;
+    const audioFrom = second.begin;
+    const audioTo = second.begin + 70;
+    page = await browser.newPage();
+    await page.goto(`${server.url}?offline&keep=${first},${later}&samples=${audioFrom}-${audioTo}&frames=${later + 1}`);
+    await waitingFor(page, 'seele.s3m');
+    await h.sleep(300);
+    if (await page.evaluate(() => trox.frames.size > 0 || trox.samples.size > 0))
+      failures.push('the deterministic run went on without the music');
+    server.release('data/seele.s3m');
+    await h.waitForEnd(page, 120);
+    const run = await page.evaluate(() => {
+      const base64 = (bytes) => {
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000)
+          text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return btoa(text);
+      };
+      return {
+        exitCode: trox.exitCode, waiting: !document.getElementById('waiting').hidden,
+        frames: Object.fromEntries([...trox.frames].map(([n, f]) =>
+          [n, { width: f.width, height: f.height, pixels: base64(f.pixels), dac: base64(f.dac) }])),
+        samples: Object.fromEntries([...trox.samples].map(([n, v]) =>
+          [n, base64(new Uint8Array(v.buffer, v.byteOffset, v.byteLength))])),
+      };
+    });
+    await page.close();
+    page = null;
+    if (run.exitCode !== 0) failures.push(`the deterministic run ended with exit code ${run.exitCode}`);
+    if (run.waiting) failures.push('the waiting caption stayed after the file came');
+    for (const number of [first, later]) {
+      if (!(number in run.frames)) failures.push(`frame ${number} was not kept`);
+      else compareFrame(number, run.frames[number], failures);
+    }
+    const wav = h.readWavData(path.join(reference, 'show.wav'));
+    for (let n = audioFrom; n <= audioTo; ++n) {
+      const theirs = wav.subarray(n * SamplesPerFrame * 4, (n + 1) * SamplesPerFrame * 4);
+      if (!run.samples[n] || Buffer.compare(fromBase64(run.samples[n]), theirs) !== 0) {
+        failures.push(`the samples of frame ${n} differ from the native run's`);
+        break;
+      }
+    }
+
+    // Live: 1.5 s before the logo, its picture held back, and a later scene's file that will
+    // turn out missing.
+    server.hold('data/zembre.pcx');
+    server.hold('data/odg.pcx');
+    page = await browser.newPage();
+    await page.goto(`${server.url}?t=${TroxAddress.formatTime(third.begin - 105)}`);
+    await h.waitFor(page, () => trox.loaded, 60);
+    await page.click('#start');
+    await waitingFor(page, 'zembre.pcx');
+    const held = () => page.evaluate(() => ({ frame: trox.status && trox.status.showFrame,
+                                              played: trox.audio ? trox.audio.playedTotal : 0 }));
+    const before = await held();
+    await h.sleep(1000);
+    const after = await held();
+    if (after.frame !== before.frame) failures.push(`the picture went on while the page waited (frame ${before.frame} to ${after.frame})`);
+    // What the output was playing as the wait began is let to end (a report's worth or two).
+    if (after.played - before.played > 2048) failures.push(`the music went on while the page waited (${after.played - before.played} samples)`);
+    if (before.frame === null || before.frame >= third.begin) failures.push(`the wait began at frame ${before.frame}, not before the logo's ${third.begin}`);
+    server.release('data/zembre.pcx');
+    await h.waitFor(page, () => trox.status && trox.status.scene === 'opening.3' && !trox.waiting, 20)
+      .catch(() => failures.push('the show did not go on to the logo once its picture came'));
+    // A file that fails while the show plays ends it, in the words of a damaged site.
+    server.fail('data/odg.pcx');
+    await h.waitFor(page, () => trox.failure !== null, 20).catch(() => {});
+    const ended = await page.evaluate(() => ({ failure: document.getElementById('failure').innerText,
+                                               frame: trox.status.showFrame }));
+    if (!/The show cannot go on\.[\s\S]*The data file odg\.pcx is missing from the site/.test(ended.failure))
+      failures.push(`with a file missing during the show the page says ${JSON.stringify(ended.failure.slice(0, 200))}`);
+    await h.sleep(300);
+    if (await page.evaluate(() => trox.status.showFrame) !== ended.frame) failures.push('the show went on after a file failed');
+  } catch (error) {
+    failures.push(error.message.split('\n')[0]);
+  } finally {
+    if (page) await page.close();
+    await server.stop();
+  }
+  check('a data file that comes late is waited for, shown as such, and the show goes on exactly; one that fails stops it in plain words', failures);
 }
 
 // A second visit with the network off (the site's server stopped) plays from what the service
@@ -540,8 +650,8 @@ function makeDamagedSites(root, site) {
     fs.writeFileSync(file, data.subarray(0, bytes));
   };
   copy('slow', () => {}); // whole, in a folder no service worker has taken yet
-  copy('no-wasm', (dir) => fs.unlinkSync(path.join(dir, 'trox.wasm')));
-  copy('cut-wasm', (dir) => cut(path.join(dir, 'trox.wasm'), 40000));
+  copy('no-wasm', (dir) => ['trox.wasm', 'trox.wasm.gz'].forEach((f) => fs.unlinkSync(path.join(dir, f))));
+  copy('cut-wasm', (dir) => ['trox.wasm', 'trox.wasm.gz'].forEach((f) => cut(path.join(dir, f), 40000)));
   copy('no-pcx', (dir) => fs.unlinkSync(path.join(dir, 'data', 'zembre.pcx')));
   copy('cut-s3m', (dir) => {
     const s3m = fs.readdirSync(path.join(dir, 'data')).find((f) => f.endsWith('.s3m'));
@@ -584,6 +694,7 @@ function makeDamagedSites(root, site) {
           ['phone', () => testPhone(browser, `${server.url}site/`)],
           ['offline-visit', () => testOffline(browser, site)],
           ['slow-load', () => testSlowLoad(browser, `${server.url}slow/`)],
+          ['late-file', () => testLateFile(browser, site, timeline)],
         ];
         for (const [name, test] of tests) if (!only || only.some((word) => name.includes(word))) await test();
       } catch (error) {

@@ -15,8 +15,10 @@ self.addEventListener('install', (event) => {
     const data = (await index.text()).split('\n').map((line) => line.split(' ')[0])
       .filter((name) => /^[A-Za-z0-9._-]+$/.test(name)).map((name) => 'data/' + name);
     await cache.put('data/index.txt', await fetch('data/index.txt'));
+    // The program as the page fetches it: gzipped where the browser unpacks it.
+    const program = typeof DecompressionStream === 'function' ? 'trox.wasm.gz' : 'trox.wasm';
     await cache.addAll([
-      './', 'trox-page.css', 'trox-address.js', 'trox.js', 'trox.wasm', 'trox-page.js',
+      './', 'trox-page.css', 'trox-address.js', 'trox.js', program, 'trox-page.js',
       'trox-audio.js', 'scenes.txt', 'manifest.webmanifest', 'icon-32.png', 'icon-192.png',
       ...data,
     ]);

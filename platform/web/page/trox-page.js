@@ -1,6 +1,7 @@
-// The show's page: loads the program (trox.js, trox.wasm) and the data set with its progress
-// shown, checks the address and the site before it offers to start, waits for a click or a key
-// (browsers allow sound only after one; one given while loading is kept), then runs the show
+// The show's page: loads the program (trox.js, trox.wasm) and the data its first scene needs
+// with its progress shown (the rest comes while the show plays), checks the address and the
+// site before it offers to start, waits for a click or a key (browsers allow sound only after
+// one; one given while loading is kept), then runs the show
 // with its picture on the canvas and its sound through an AudioWorklet. The address chooses the
 // run (trox-address.js reads it):
 //   ?b                the show's /B (Esc skips ahead to the next part)
@@ -27,6 +28,9 @@
   const seekingBox = document.getElementById('seeking');
   const seekingText = document.getElementById('seeking-text');
   const seekingBar = document.getElementById('seeking-bar');
+  const waitingBox = document.getElementById('waiting');
+  const waitingText = document.getElementById('waiting-text');
+  const waitingBar = document.getElementById('waiting-bar');
   const pictureContext = picture.getContext('2d');
   const overlayContext = overlayCanvas.getContext('2d');
   const offline = new URLSearchParams(location.search).has('offline');
@@ -46,6 +50,7 @@
     frames: new Map(), samples: new Map(), audioDigest: null, audioFrames: 0,
     startedAt: 0, finishedAt: 0, screenshots: [], audio: null, underruns: 0, silent: false,
     loadedBytes: 0, totalBytes: 0, seeking: null, scenes: null, seeks: [], landings: [],
+    waiting: null, fileWaits: [], firstPictureAt: 0,
   };
   let run = null; // the run the address asks for (trox-address.js)
 
@@ -127,6 +132,7 @@
       this.since = performance.now(); // the page's clock: taken since then
       this.taken = 0;
       this.contextTime = context ? context.currentTime : 0;
+      this.heldReports = []; // reported while the show waits for a data file
       if (node) node.port.onmessage = (event) => this.report(event.data);
       this.timer = setInterval(() => this.tick(), 10);
     }
@@ -227,8 +233,15 @@
       if (!stale) this.played += message.played;
       this.playedTotal += message.played;
       // The show's clock moves on and the queue is topped up, even in a tab in the background,
-      // where the browser holds back animation frames and timers but not these messages.
-      if (module) module._trox_web_audio_played(message.played, stale ? 1 : 0);
+      // where the browser holds back animation frames and timers but not these messages. While
+      // the show waits for a data file (in the middle of a scene), it hears of it afterwards.
+      if (fileWait) this.heldReports.push([message.played, stale ? 1 : 0]);
+      else if (module) module._trox_web_audio_played(message.played, stale ? 1 : 0);
+      wake();
+    }
+    deliverHeld() {
+      if (fileWait || !module) return;
+      for (const [played, stale] of this.heldReports.splice(0)) module._trox_web_audio_played(played, stale);
       wake();
     }
   }
@@ -298,6 +311,7 @@
   const page = {
     audio: null,
     wait(milliseconds, resume) {
+      if (halted) return; // the show stops here
       wakeUp = resume;
       if (milliseconds < 0) {
         // A whole turn of the browser: timers, input and a paint run before the show goes on.
@@ -323,6 +337,7 @@
       }
       image.data.set(rgba);
       pictureDirty = true;
+      if (!trox.firstPictureAt) trox.firstPictureAt = performance.now();
       if (trox.seeking) {
         // The first picture after a seek, for the page's tests.
         trox.landingPicture = { width, height, rgba: rgba.slice() };
@@ -461,7 +476,7 @@
            (/^F\d+$/.test(event.key) && !(event.key in windowKeys));
   }
   function keyDown(event) {
-    if (!trox.started || trox.done || browsersKey(event) || !module) return;
+    if (!trox.started || trox.done || browsersKey(event) || !module || fileWait) return;
     if (event.key === 'f' || event.key === 'F' || event.key === 'Enter') {
       if (event.key === 'Enter' && !event.altKey) return;
       if (!event.repeat) toggleFullscreen();
@@ -482,7 +497,7 @@
     wake();
   }
   function keyUp(event) {
-    if (trox.started && module && event.key === 'Escape') module._trox_web_key(0x81);
+    if (trox.started && module && !fileWait && event.key === 'Escape') module._trox_web_key(0x81);
   }
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -569,7 +584,7 @@
   // Exactly the scene's start, as the chapter keys reach it: forward the show runs on unseen
   // from where it is (a chapter key for each scene), back it starts again from its start.
   function goToScene(index) {
-    if (!trox.started || trox.done || !module) return;
+    if (!trox.started || trox.done || !module || fileWait) return;
     const sought = trox.seeking ? trox.scenes.findIndex((s) => s.id === trox.seeking.caption.split(' ')[0]) : -1;
     const here = sought >= 0 ? sought : trox.scenes.findIndex((s) => trox.status && s.id === trox.status.scene);
     if (here < 0) return;
@@ -590,7 +605,7 @@
     holdWakeLock(!paused && !trox.done);
   }
   playButton.addEventListener('click', () => {
-    if (module && trox.started && !trox.done) module._trox_web_window_key(windowKeys.p);
+    if (module && trox.started && !trox.done && !fileWait) module._trox_web_window_key(windowKeys.p);
     wake();
   });
   document.getElementById('full').addEventListener('click', toggleFullscreen);
@@ -641,7 +656,7 @@
     if (event.touches.length === 1) touchStart = { x: event.touches[0].clientX, y: event.touches[0].clientY, at: performance.now() };
   }, { passive: true });
   stage.addEventListener('touchend', (event) => {
-    if (!touchStart || !trox.started || trox.done || !module || controls.contains(event.target)) return;
+    if (!touchStart || !trox.started || trox.done || !module || fileWait || controls.contains(event.target)) return;
     const touch = event.changedTouches[0];
     const dx = touch.clientX - touchStart.x;
     const dy = touch.clientY - touchStart.y;
@@ -655,23 +670,38 @@
     }
   }, { passive: true });
 
-  // --- Loading: the scene list, the program and every file of the data set (data/index.txt
-  // lists each with its size and checksum), with the bytes shown as they come; a file that is
-  // missing or damaged is told before the page offers to start.
+  // --- Loading: the scene list, the program and the data set. data/index.txt lists each data
+  // file with its size, its checksum and the scene that first reads it, in the order the show
+  // opens them. The show starts once trox.wasm and the files its first scene needs are in (with
+  // ?scene or ?t, every file up to that scene: the show runs unseen from its start); the rest is
+  // fetched while it plays, in the show's order, each checked and written into the program's
+  // files as it comes. A file the show opens before it has come is waited for, with the music
+  // and the clock held and the page saying what it waits for; a file missing or damaged ends
+  // the show in plain words, never read partly there.
   let module = null;
-  const dataFiles = new Map();
-  const sizes = { wasm: 0 };
+  const dataFiles = new Map(); // by lower-case name: { name, size, sum, rank, loaded, state, ... }
+  const wasmFile = { name: 'trox.wasm', size: 0, loaded: 0 };
+  let startFiles = [];
+  const fetchQueue = [];
+  let fetching = 0;
+  const FetchesAtOnce = 2;
+  let halted = false; // a data file failed: the show goes no further
+  let fileWait = null; // the file the show waits for now
+  let allFetched = null; // settles when every data file has come (or one failed)
+  let everyFileCame = () => {};
+  const megabytes = (n) => (n / 1e6).toFixed(1);
   function showProgress() {
-    const mb = (n) => (n / 1e6).toFixed(1);
-    trox.totalBytes = Object.values(sizes).reduce((a, b) => a + b, 0);
+    const needed = [wasmFile, ...startFiles];
+    trox.totalBytes = needed.reduce((sum, file) => sum + Math.max(file.size, file.loaded), 0);
+    const loaded = needed.reduce((sum, file) => sum + file.loaded, 0);
     const waiting = pending ? 'Starting as soon as it has loaded… ' : 'Loading… ';
-    startNote.textContent = waiting + mb(trox.loadedBytes) + ' of ' + mb(trox.totalBytes) + ' MB';
+    startNote.textContent = waiting + megabytes(loaded) + ' of ' + megabytes(trox.totalBytes) + ' MB';
     loadingBar.max = Math.max(trox.totalBytes, 1);
-    loadingBar.value = trox.loadedBytes;
+    loadingBar.value = loaded;
   }
 
-  // Fetches Path, counting its bytes as they come. Throws a plain-words Error.
-  async function fetchBytes(path, what, size) {
+  // Fetches Path into File's record, counting its bytes as they come. Throws a plain-words Error.
+  async function fetchBytes(path, what, file) {
     let response;
     try {
       response = await fetch(path);
@@ -682,12 +712,16 @@
       throw new Error(response.status === 404 ? `${what} is missing from the site (${path} was not found).`
                                               : `${what} could not be fetched (${path}: HTTP ${response.status}).`);
     }
-    const length = Number(response.headers.get('Content-Length')) || size || 0;
-    if (path === 'trox.wasm') sizes.wasm = length;
+    if (!file.size) file.size = Number(response.headers.get('Content-Length')) || 0;
+    const counted = (count) => {
+      file.loaded += count;
+      trox.loadedBytes += count;
+      if (!trox.loaded) showProgress();
+      if (fileWait === file) showWaiting();
+    };
     if (!response.body || !response.body.getReader) {
       const bytes = new Uint8Array(await response.arrayBuffer());
-      trox.loadedBytes += bytes.length;
-      showProgress();
+      counted(bytes.length);
       return bytes;
     }
     const reader = response.body.getReader();
@@ -698,8 +732,7 @@
       if (done) break;
       parts.push(value);
       total += value.length;
-      trox.loadedBytes += value.length;
-      showProgress();
+      counted(value.length);
     }
     const bytes = new Uint8Array(total);
     let at = 0;
@@ -725,10 +758,31 @@
   }
 
   // The program: trox.wasm fetched here (so its bytes are counted and checked) and handed to
-  // trox.js.
+  // trox.js. The site carries it gzipped too (trox.wasm.gz, a third of its size), which the page
+  // unpacks itself, so that a host that sends files as they are still sends few bytes.
+  const unpacks = typeof DecompressionStream === 'function';
+  async function fetchProgram() {
+    const what = 'The program (trox.wasm)';
+    let packed = null;
+    if (unpacks) {
+      try {
+        packed = await fetchBytes('trox.wasm.gz', what, wasmFile);
+      } catch (error) {
+        if (!/missing from the site/.test(error.message)) throw error;
+        wasmFile.size = 0; // a site without it: trox.wasm as it is
+      }
+    }
+    if (!packed) return fetchBytes('trox.wasm', what, wasmFile);
+    try {
+      const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+      return new Uint8Array(await new Response(stream).arrayBuffer());
+    } catch (error) {
+      return packed; // not whole: told as a damaged program below
+    }
+  }
   async function loadProgram() {
     if (typeof createTrox !== 'function') throw new Error('The site is incomplete: the program’s trox.js is missing or damaged.');
-    const wasm = await fetchBytes('trox.wasm', 'The program (trox.wasm)');
+    const wasm = await fetchProgram();
     const magic = wasm.length >= 8 && wasm[0] === 0 && wasm[1] === 0x61 && wasm[2] === 0x73 && wasm[3] === 0x6d;
     if (!magic || !WebAssembly.validate(wasm))
       throw new Error(`The program (trox.wasm) on the site is damaged: ${wasm.length} bytes that are not a whole WebAssembly program. Whoever runs the site must copy it again.`);
@@ -740,31 +794,148 @@
     });
   }
 
+  // One data file: fetched, checked against the index, and written into the program's files
+  // (kept until the program is there).
+  async function fetchDataFile(file) {
+    file.state = 'fetching';
+    fetching += 1;
+    try {
+      const bytes = await fetchBytes('data/' + encodeURIComponent(file.name), `The data file ${file.name}`, file);
+      if (bytes.length !== file.size || fnv1a(bytes) !== file.sum)
+        throw new Error(`The data file ${file.name} is damaged (${bytes.length} bytes, not the ${file.size} the site lists${bytes.length === file.size ? ', or different ones' : ''}).`);
+      file.bytes = bytes;
+      file.state = 'fetched';
+      if (module) writeDataFile(file);
+    } catch (error) {
+      file.state = 'failed';
+      trox.missingFiles.push(error.message);
+      dataFailed(error.message);
+    } finally {
+      fetching -= 1;
+      file.settle();
+      fetchMore();
+    }
+  }
+  // The files the start needs share the link with trox.wasm alone; the rest follow once the
+  // show can start.
+  let fetchingRest = false;
+  function fetchMore() {
+    while (!halted && fetching < FetchesAtOnce && fetchQueue.length > 0 && (fetchingRest || fetchQueue[0].needed))
+      fetchDataFile(fetchQueue.shift());
+    if (fetching === 0 && fetchQueue.length === 0) everyFileCame();
+  }
+  function writeDataFile(file) {
+    module.FS.writeFile('/data/' + file.name, file.bytes);
+    file.bytes = null;
+    file.state = 'written';
+    if (fileWait === file) endWaiting();
+  }
+
+  // Reads data/index.txt and starts fetching, in its order; resolves when the files the show's
+  // start needs are in.
   async function loadData() {
     const index = await fetch('data/index.txt').catch(() => null);
     if (!index || !index.ok) throw new Error('The site is incomplete: the list of its data files (data/index.txt) is missing.');
-    const entries = [];
+    const startRank = Math.max(0, trox.scenes.findIndex((scene) => scene.id === run.scene));
     for (const line of (await index.text()).split('\n')) {
-      const match = /^([A-Za-z0-9._-]+) (\d+) ([0-9a-f]{8})$/.exec(line.trim());
-      if (match && match[1] !== 'index.txt') entries.push({ name: match[1], size: Number(match[2]), sum: parseInt(match[3], 16) });
+      const match = /^([A-Za-z0-9._-]+) (\d+) ([0-9a-f]{8})(?: (\S+))?$/.exec(line.trim());
+      if (!match || match[1] === 'index.txt') continue;
+      const rank = trox.scenes.findIndex((scene) => scene.id === match[4]);
+      const file = { name: match[1], size: Number(match[2]), sum: parseInt(match[3], 16), loaded: 0,
+                     state: 'queued', bytes: null };
+      // The settings are read before the first scene, whatever the index says.
+      file.needed = /^trox\.cfg$/i.test(file.name) || (rank >= 0 && rank <= startRank);
+      file.done = new Promise((resolve) => { file.settle = resolve; });
+      dataFiles.set(file.name.toLowerCase(), file);
+      fetchQueue.push(file);
     }
-    if (entries.length === 0) throw new Error('The site is damaged: its list of data files (data/index.txt) names none.');
-    for (const entry of entries) sizes[entry.name] = entry.size;
+    if (fetchQueue.length === 0) throw new Error('The site is damaged: its list of data files (data/index.txt) names none.');
+    // What the start needs first, then the rest in the show's order.
+    fetchQueue.sort((a, b) => b.needed - a.needed);
+    startFiles = fetchQueue.filter((file) => file.needed);
+    allFetched = new Promise((resolve) => { everyFileCame = resolve; });
     showProgress();
-    await Promise.all(entries.map(async (entry) => {
-      try {
-        const bytes = await fetchBytes('data/' + encodeURIComponent(entry.name), `The data file ${entry.name}`, entry.size);
-        if (bytes.length !== entry.size || fnv1a(bytes) !== entry.sum)
-          throw new Error(`The data file ${entry.name} is damaged (${bytes.length} bytes, not the ${entry.size} the site lists${bytes.length === entry.size ? ', or different ones' : ''}).`);
-        dataFiles.set(entry.name, bytes);
-      } catch (error) {
-        trox.missingFiles.push(error.message);
-      }
-    }));
-    if (trox.missingFiles.length > 0) {
-      throw new Error(trox.missingFiles.length === 1 ? trox.missingFiles[0]
-        : `${trox.missingFiles.length} of the show’s data files are missing or damaged:\n` + trox.missingFiles.join('\n'));
+    fetchMore();
+    await Promise.all(startFiles.map((file) => file.done));
+    const failed = startFiles.filter((file) => file.state === 'failed').length;
+    if (failed > 0) {
+      throw new Error(failed === 1 ? trox.missingFiles[0]
+        : `${failed} of the show’s data files are missing or damaged:\n` + trox.missingFiles.join('\n'));
     }
+  }
+
+  // What the program asks of its data files (platform/web/page_library.js).
+  page.dataFileReady = (name) => {
+    const file = dataFiles.get(name.toLowerCase());
+    return !file || file.state === 'written';
+  };
+  page.waitDataFile = (name, resume) => {
+    const file = dataFiles.get(name.toLowerCase());
+    if (!file || file.state === 'written') {
+      resume();
+      return;
+    }
+    file.resume = resume;
+    fileWait = file;
+    // The music stands still while the show waits, as the show's clock does.
+    if (page.audio) {
+      file.audioWasPaused = page.audio.paused;
+      page.audio.pause(true);
+    }
+    trox.fileWaits.push(file.name);
+    showWaiting();
+    // Asked for before its turn (a chapter jump ahead): fetched now.
+    const queued = fetchQueue.indexOf(file);
+    if (queued >= 0 && !halted) {
+      fetchQueue.splice(queued, 1);
+      fetchDataFile(file);
+    }
+  };
+  function showWaiting() {
+    const file = fileWait;
+    const amount = (n) => (file.size >= 1e6 ? megabytes(n) + ' MB' : Math.round(n / 1e3) + ' kB');
+    trox.waiting = { name: file.name, loaded: file.loaded, size: file.size };
+    waitingText.textContent = `Waiting for the data file ${file.name}… ` +
+      `${amount(file.loaded).replace(/ .*/, '')} of ${amount(file.size)}`;
+    waitingBar.max = Math.max(file.size, 1);
+    waitingBar.value = file.loaded;
+    waitingBox.hidden = false;
+    seekingBox.hidden = true; // a seek that waits shows the wait in its place
+    stage.classList.add('dimmed');
+  }
+  function endWaiting() {
+    const file = fileWait;
+    fileWait = null;
+    trox.waiting = null;
+    waitingBox.hidden = true;
+    if (trox.seeking) seekingBox.hidden = false;
+    else stage.classList.remove('dimmed');
+    const resume = file.resume;
+    file.resume = null;
+    if (page.audio && file.audioWasPaused === false) page.audio.pause(false);
+    resume();
+    // What the audio output reported meanwhile reaches the show at its next wait.
+    setTimeout(() => { if (page.audio) page.audio.deliverHeld(); }, 0);
+  }
+
+  // A data file that cannot be had: the show stops where it is and the page says why.
+  function dataFailed(message) {
+    if (halted) return;
+    halted = true;
+    for (const file of fetchQueue.splice(0)) file.settle();
+    everyFileCame();
+    if (!trox.loaded) return; // the start tells it
+    if (page.audio) {
+      page.audio.pause(true);
+      page.audio.close();
+    }
+    const started = trox.started;
+    trox.done = true;
+    controls.hidden = true;
+    waitingBox.hidden = true;
+    holdWakeLock(false);
+    showFailure(started ? 'The show cannot go on.' : 'The show cannot start.',
+                message + '\n\nThe site must be copied whole: the page, trox.js, trox.wasm, scenes.txt and data/.');
   }
 
   async function load() {
@@ -777,15 +948,19 @@
         return false;
       }
       const [instance] = await Promise.all([loadProgram(), loadData()]);
+      if (halted) throw new Error(trox.missingFiles.join('\n'));
       module = instance;
     } catch (error) {
+      halted = true;
       const text = error && error.message ? error.message : String(error);
       showFailure('The show cannot start.', text + '\n\nThe site must be copied whole: the page, trox.js, trox.wasm, scenes.txt and data/.');
       return false;
     }
     module.FS.mkdir('/data');
-    for (const [name, bytes] of dataFiles) module.FS.writeFile('/data/' + name, bytes);
+    for (const file of dataFiles.values()) if (file.state === 'fetched') writeDataFile(file);
     trox.loaded = true;
+    fetchingRest = true;
+    fetchMore();
     return true;
   }
 
@@ -794,6 +969,7 @@
   let pending = false;
   let audioOpening = null;
   function run0() {
+    if (halted) return;
     trox.started = true;
     trox.status = null;
     start.hidden = true;
@@ -829,12 +1005,21 @@
   window.addEventListener('keydown', wanted, true);
 
   if (!offline && window.AudioContext && failure.hidden) madeAudio = makeAudioContext();
+  // One that came before this script (index.html kept it).
+  if (window.troxEarlyDone) window.troxEarlyDone();
+  if (window.troxEarlyStart && failure.hidden) {
+    wanted({ type: window.troxEarlyStart, preventDefault() {}, stopImmediatePropagation() {} });
+  }
   load().then((ready) => {
-    if (!ready) return;
-    // A second visit plays with the network off: the service worker keeps the site's files.
+    if (!ready || halted) return;
+    // A second visit plays with the network off: the service worker keeps the site's files
+    // (registered once they have all come: it takes them from the browser's cache then).
     if ('serviceWorker' in navigator && window.isSecureContext && !offline) {
-      navigator.serviceWorker.register('trox-offline.js').catch((error) => {
-        console.info('The page works online only: ' + error.message);
+      allFetched.then(() => {
+        if (halted) return;
+        navigator.serviceWorker.register('trox-offline.js').catch((error) => {
+          console.info('The page works online only: ' + error.message);
+        });
       });
     }
     loadingBar.hidden = true;
