@@ -18,6 +18,11 @@ void BlurPage(Surface target) {
         X86::BlurPageSse2(target.Bytes);
         return;
 #endif
+#if TROX_WASM_KERNELS
+    case SimdLevel::Simd128:
+        Wasm::BlurPage(target.Bytes);
+        return;
+#endif
     default:
         break;
     }

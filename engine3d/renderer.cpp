@@ -36,6 +36,9 @@ int DrawnFaceCount(int faceCount) {
 void DrawObject(Object3D& obj, Surface target, Surface texture) {
     RotateVertices(obj);
     RotateNormals(obj);
+    // A run that draws nothing (a seek passing unseen scenes) turns the object, as its state
+    // carries on, but has no face to fill.
+    if (SkipPageDrawing) return;
     const uint8_t mode = ShadingMode;
     if (mode != 0 && mode != 1 && mode != 2 && mode != 3 && mode != 8) return;
     const int count = DrawnFaceCount(static_cast<int>(obj.Faces.size()));

@@ -203,13 +203,16 @@ TEST_F(RendererTest, NothingDrawnStillTurnsTheObject) {
         uint8_t mode;
         double fraction;
         bool skip;
+        bool unseen = false; // a run that draws nothing, as a seek's unseen scenes
     };
-    for (const Case& c : {Case{5, 1.0, false}, Case{4, 1.0, false}, Case{255, 1.0, false},
-                          Case{2, 0.0, true}, Case{0, 0.0, false}}) {
+    for (const Case& c :
+         {Case{5, 1.0, false}, Case{4, 1.0, false}, Case{255, 1.0, false}, Case{2, 0.0, true},
+          Case{0, 0.0, false}, Case{3, 1.0, false, true}, Case{8, 1.0, false, true}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         ShadingMode = c.mode;
         FaceFraction = c.fraction;
         SkipLastFace = c.skip;
+        SkipPageDrawing = c.unseen;
         obj.AngleX = -64;
         obj.AngleY = 0;
         obj.AngleZ = 157 + 628;
@@ -224,6 +227,7 @@ TEST_F(RendererTest, NothingDrawnStillTurnsTheObject) {
         EXPECT_EQ(obj.EnvCoords[0].Y, 100);
         EXPECT_TRUE(*target_ == before);
     }
+    SkipPageDrawing = false;
     // A face whose corners lie on one line is not drawn.
     ShadingMode = 0;
     FaceFraction = 1.0;

@@ -1,5 +1,5 @@
-// The WebAssembly SIMD128 kernels of the diagonal blur and the zoom. Each gives exactly the bytes
-// of the plain filter; the public filters choose them in the browser build.
+// The WebAssembly SIMD128 kernels of the running and diagonal blurs and the zoom. Each gives
+// exactly the bytes of the plain filter; the public filters choose them in the browser build.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 namespace Wasm {
 
+void BlurPage(uint8_t* page);
 void DiagonalBlurPage(uint8_t* page);
 
 // Returns false, writing nothing, when the call falls outside what the kernel handles (the same
