@@ -44,6 +44,27 @@ function sceneFrames(timeline) {
 
 function fromBase64(text) { return Buffer.from(text, 'base64'); }
 
+// What an offline run in Page kept, its frames and samples in base64 (fromBase64 reads them back),
+// with its exit code, the whole sound's digest, its length and whether a wait is still shown.
+function readOfflineRun(page) {
+  return page.evaluate(() => {
+    const base64 = (bytes) => {
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    };
+    const frames = {};
+    for (const [n, f] of trox.frames)
+      frames[n] = { width: f.width, height: f.height, pixels: base64(f.pixels), dac: base64(f.dac) };
+    const samples = {};
+    for (const [n, s] of trox.samples) samples[n] = base64(new Uint8Array(s.buffer, s.byteOffset, s.byteLength));
+    return { exitCode: trox.exitCode, frames, samples, digest: trox.audioDigest,
+             audioFrames: trox.audioFrames, seconds: (trox.finishedAt - trox.startedAt) / 1000,
+             waiting: !document.getElementById('waiting').hidden };
+  });
+}
+
 // A kept frame of the page (palette indices and 6-bit DAC) against the native PNG of the same
 // show frame: every pixel's colour must be the DAC entry its index names.
 function compareFrame(number, kept, failures) {
@@ -75,21 +96,7 @@ async function testExactness(browser, base, timeline) {
   const page = await browser.newPage();
   await page.goto(`${base}?offline&keep=${keep.join(',')}&samples=${audioFrom}-${audioTo}`);
   await h.waitForEnd(page, 600);
-  const run = await page.evaluate(() => {
-    const base64 = (bytes) => {
-      let text = '';
-      for (let i = 0; i < bytes.length; i += 0x8000)
-        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-      return btoa(text);
-    };
-    const frames = {};
-    for (const [n, f] of trox.frames)
-      frames[n] = { width: f.width, height: f.height, pixels: base64(f.pixels), dac: base64(f.dac) };
-    const samples = {};
-    for (const [n, s] of trox.samples) samples[n] = base64(new Uint8Array(s.buffer, s.byteOffset, s.byteLength));
-    return { exitCode: trox.exitCode, frames, samples, digest: trox.audioDigest,
-             audioFrames: trox.audioFrames, seconds: (trox.finishedAt - trox.startedAt) / 1000 };
-  });
+  const run = await readOfflineRun(page);
   await page.close();
   if (run.exitCode !== 0) failures.push(`the deterministic run ended with exit code ${run.exitCode}`);
 
@@ -491,21 +498,7 @@ async function testLateFile(browser, site, timeline) {
       failures.push('the deterministic run went on without the music');
     server.release('data/seele.s3m');
     await h.waitForEnd(page, 120);
-    const run = await page.evaluate(() => {
-      const base64 = (bytes) => {
-        let text = '';
-        for (let i = 0; i < bytes.length; i += 0x8000)
-          text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-        return btoa(text);
-      };
-      return {
-        exitCode: trox.exitCode, waiting: !document.getElementById('waiting').hidden,
-        frames: Object.fromEntries([...trox.frames].map(([n, f]) =>
-          [n, { width: f.width, height: f.height, pixels: base64(f.pixels), dac: base64(f.dac) }])),
-        samples: Object.fromEntries([...trox.samples].map(([n, v]) =>
-          [n, base64(new Uint8Array(v.buffer, v.byteOffset, v.byteLength))])),
-      };
-    });
+    const run = await readOfflineRun(page);
     await page.close();
     page = null;
     if (run.exitCode !== 0) failures.push(`the deterministic run ended with exit code ${run.exitCode}`);
