@@ -5,14 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh webkernels
-# The browser build's configuration wants the player's source, though these tests never play.
-libxmp=$(bash scripts/libxmp-source.sh build-web)
-# emcc's optimiser needs Debian's Node.js modules; Debian's own Python starts emcc faster.
-export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
-emcmake cmake -S . -B build-web-tests -DCMAKE_BUILD_TYPE=Release -DTROX_VECTOR_KERNELS=OFF \
-  -DTROX_TESTS=ON -DTROX_BENCH=OFF -DTROX_WERROR="${TROX_WERROR:-OFF}" \
-  -DTROX_LIBXMP_SOURCE="$PWD/$libxmp" >/dev/null
-cmake --build build-web-tests -j2 --target trox_kernel_tests
+bash scripts/web-kernels-build.sh trox_kernel_tests
 
 log=build-web-tests/kernel-tests.log
 status=0

@@ -14,14 +14,13 @@
 #include "effects/wasm/blur_zoom_wasm.h"
 
 #include "base/simd_level.h"
-#include "effects/group_copy.h"
+#include "effects/zoom_windows.h"
 
 #if TROX_WASM_KERNELS
 
 #include <wasm_simd128.h>
 
 #include <array>
-#include <cstring>
 
 namespace Wasm {
 
@@ -147,58 +146,20 @@ void DiagonalBlurPage(uint8_t* page) {
     }
 }
 
-// ZoomPage: every row copies its 80 groups from the same column offsets of one source row, so
-// the four groups of a 16-byte stretch of a row come from one 16-byte window and are placed by
-// one byte swizzle whose indices serve every row.
+// ZoomPage: the four groups of a 16-byte stretch of a row come from one 16-byte window and are
+// placed by one byte swizzle (effects/zoom_windows.h).
 bool ZoomPage(Surface source, Surface dest, uint16_t zoom, uint16_t centreX, uint16_t centreY) {
     if (source.Bytes == dest.Bytes) return false;
-    constexpr uint32_t Chunks = 20;
-    const uint8_t* src = source.Bytes;
-    uint8_t* dst = dest.Bytes;
-    const auto cx = static_cast<uint8_t>(centreX), cy = static_cast<uint8_t>(centreY);
-    const auto sx = static_cast<uint8_t>(cx - (static_cast<uint16_t>(cx * zoom) >> 7));
-    const auto sy = static_cast<uint8_t>(cy - (static_cast<uint16_t>(cy * zoom) >> 7));
-    // The column of group k in the source row, as the plain filter forms it without wrapping.
-    const auto column = [&](uint32_t k) { return (sx * 128u + k * 4u * zoom) >> 7; };
-    alignas(16) std::array<uint8_t, 16> indices[Chunks];
-    uint32_t window[Chunks];
-    for (uint32_t chunk = 0; chunk < Chunks; ++chunk) {
-        window[chunk] = column(4 * chunk);
-        for (uint32_t i = 0; i < 16; ++i) {
-            const uint32_t index = column(4 * chunk + i / 4) - window[chunk] + i % 4;
-            if (index > 15) return false;
-            indices[chunk][i] = static_cast<uint8_t>(index);
-        }
-    }
-    v128_t swizzle[Chunks];
-    for (uint32_t chunk = 0; chunk < Chunks; ++chunk)
-        swizzle[chunk] = Load(indices[chunk].data());
-    // The plain filter's rows move plain groups while the last group's source stays inside the
-    // block; its other rows wrap, and the windows here may read past the last group.
-    const uint32_t lastWindowEnd = window[Chunks - 1] + 16;
-    const uint32_t lastGroupEnd = column(79) + 4;
-    auto v = static_cast<uint16_t>(sy * 128);
-    for (uint32_t y = 0; y < 200; ++y) {
-        const auto rowStart = static_cast<uint16_t>((v >> 7) * 320);
-        if (rowStart + lastGroupEnd > 65536) {
-            // The plain filter's wrapping row: 16-bit offsets, group by group.
-            auto u = static_cast<uint16_t>(sx * 128);
-            for (uint32_t k = 0; k < 80; ++k) {
-                CopyGroup(source, static_cast<uint16_t>(rowStart + (u >> 7)), dest,
-                          static_cast<uint16_t>(y * 320 + 4 * k));
-                u = static_cast<uint16_t>(u + 4 * zoom);
-            }
-        } else if (rowStart + lastWindowEnd > 65536) {
-            // Near the block's end a window would pass it: the plain group moves.
-            for (uint32_t k = 0; k < 80; ++k)
-                std::memcpy(dst + y * 320 + 4 * k, src + rowStart + column(k), 4);
-        } else {
-            for (uint32_t chunk = 0; chunk < Chunks; ++chunk)
-                Store(dst + y * 320 + 16 * chunk,
-                      wasm_i8x16_swizzle(Load(src + rowStart + window[chunk]), swizzle[chunk]));
-        }
-        v = static_cast<uint16_t>(v + zoom);
-    }
+    ZoomWindows<16> plan;
+    if (!PlanZoomWindows(plan, zoom, centreX, centreY)) return false;
+    v128_t swizzle[plan.Chunks];
+    for (uint32_t chunk = 0; chunk < plan.Chunks; ++chunk)
+        swizzle[chunk] = Load(plan.Indices[chunk].data());
+    ZoomRows(plan, source, dest, [&](uint8_t* to, const uint8_t* from) {
+        for (uint32_t chunk = 0; chunk < plan.Chunks; ++chunk)
+            Store(to + 16 * chunk,
+                  wasm_i8x16_swizzle(Load(from + plan.Window[chunk]), swizzle[chunk]));
+    });
     return true;
 }
 

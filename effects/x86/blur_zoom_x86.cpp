@@ -10,14 +10,13 @@
 #include "effects/x86/blur_zoom_x86.h"
 
 #include "base/simd_level.h"
-#include "effects/group_copy.h"
+#include "effects/zoom_windows.h"
 
 #if TROX_X86_KERNELS
 
 #include "base/x86_intrinsics.h"
 
 #include <array>
-#include <cstring>
 
 namespace X86 {
 
@@ -235,60 +234,22 @@ TROX_AVX512_TARGET void DiagonalBlurPageAvx512(uint8_t* page) {
     }
 }
 
-// ZoomPage: every row copies its 80 groups from the same column offsets of one source row, so
-// the groups of a 64-byte stretch of a row come from one 64-byte window and are placed by one
-// byte permute whose indices serve every row.
+// ZoomPage: the groups of a 64-byte stretch of a row come from one 64-byte window and are
+// placed by one byte permute (effects/zoom_windows.h).
 TROX_AVX512_TARGET bool ZoomPageAvx512(Surface source, Surface dest, uint16_t zoom,
                                        uint16_t centreX, uint16_t centreY) {
     if (source.Bytes == dest.Bytes) return false;
-    const uint8_t* src = source.Bytes;
-    uint8_t* dst = dest.Bytes;
-    const auto cx = static_cast<uint8_t>(centreX), cy = static_cast<uint8_t>(centreY);
-    const auto sx = static_cast<uint8_t>(cx - (static_cast<uint16_t>(cx * zoom) >> 7));
-    const auto sy = static_cast<uint8_t>(cy - (static_cast<uint16_t>(cy * zoom) >> 7));
-    // The column of group k in the source row, as the plain filter forms it without wrapping.
-    const auto column = [&](uint32_t k) { return (sx * 128u + k * 4u * zoom) >> 7; };
-    alignas(64) std::array<uint8_t, 64> indices[5];
-    uint32_t window[5];
-    for (uint32_t chunk = 0; chunk < 5; ++chunk) {
-        window[chunk] = column(16 * chunk);
-        for (uint32_t i = 0; i < 64; ++i) {
-            const uint32_t index = column(16 * chunk + i / 4) - window[chunk] + i % 4;
-            if (index > 63) return false;
-            indices[chunk][i] = static_cast<uint8_t>(index);
-        }
-    }
-    __m512i permute[5];
-    for (uint32_t chunk = 0; chunk < 5; ++chunk)
-        permute[chunk] = _mm512_load_si512(indices[chunk].data());
-    // The plain filter's rows move plain groups while the last group's source stays inside the
-    // block; its other rows wrap, and the windows here may read past the last group.
-    const uint32_t lastWindowEnd = window[4] + 64;
-    const uint32_t lastGroupEnd = column(79) + 4;
-    auto v = static_cast<uint16_t>(sy * 128);
-    for (uint32_t y = 0; y < 200; ++y) {
-        const auto rowStart = static_cast<uint16_t>((v >> 7) * 320);
-        if (rowStart + lastGroupEnd > 65536) {
-            // The plain filter's wrapping row: 16-bit offsets, group by group.
-            auto u = static_cast<uint16_t>(sx * 128);
-            for (uint32_t k = 0; k < 80; ++k) {
-                CopyGroup(source, static_cast<uint16_t>(rowStart + (u >> 7)), dest,
-                          static_cast<uint16_t>(y * 320 + 4 * k));
-                u = static_cast<uint16_t>(u + 4 * zoom);
-            }
-        } else if (rowStart + lastWindowEnd > 65536) {
-            // Near the block's end a window would pass it: the plain group moves.
-            for (uint32_t k = 0; k < 80; ++k)
-                std::memcpy(dst + y * 320 + 4 * k, src + rowStart + column(k), 4);
-        } else {
-            for (uint32_t chunk = 0; chunk < 5; ++chunk) {
-                const __m512i bytes = _mm512_loadu_si512(src + rowStart + window[chunk]);
-                _mm512_storeu_si512(dst + y * 320 + 64 * chunk,
-                                    _mm512_permutexvar_epi8(permute[chunk], bytes));
-            }
-        }
-        v = static_cast<uint16_t>(v + zoom);
-    }
+    ZoomWindows<64> plan;
+    if (!PlanZoomWindows(plan, zoom, centreX, centreY)) return false;
+    __m512i permute[plan.Chunks];
+    for (uint32_t chunk = 0; chunk < plan.Chunks; ++chunk)
+        permute[chunk] = _mm512_load_si512(plan.Indices[chunk].data());
+    ZoomRows(plan, source, dest, [&](uint8_t* to, const uint8_t* from) TROX_AVX512_TARGET {
+        for (uint32_t chunk = 0; chunk < plan.Chunks; ++chunk)
+            _mm512_storeu_si512(to + 64 * chunk,
+                                _mm512_permutexvar_epi8(
+                                    permute[chunk], _mm512_loadu_si512(from + plan.Window[chunk])));
+    });
     return true;
 }
 
