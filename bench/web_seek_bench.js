@@ -34,20 +34,6 @@ if (!scenes) {
     .map((line) => line.split(/\s+/)[0]).filter(Boolean);
 }
 
-// Keeps, from the page's first script on, the longest wait of a 10 ms timer since the last
-// reset (window.troxBlock.reset()).
-async function watchBlocks(page) {
-  await page.evaluateOnNewDocument(() => {
-    const block = window.troxBlock = { longest: 0, reset() { this.longest = 0; } };
-    let last = performance.now();
-    setInterval(() => {
-      const now = performance.now();
-      block.longest = Math.max(block.longest, now - last);
-      last = now;
-    }, 10);
-  });
-}
-
 // The main thread's tasks over 50 ms in the Chromium trace File: their length, and how much of
 // it went to compiling code on first use and to collecting garbage.
 function tracedTasks(file) {
@@ -67,16 +53,16 @@ function tracedTasks(file) {
 // or with Until a condition); the longest block from the click on, and the traced tasks.
 async function opened(browser, url, query, until) {
   const page = await browser.newPage();
-  await watchBlocks(page);
+  await h.watchGaps(page);
   await page.goto(`${url}?${query}`);
   await h.waitFor(page, () => trox.loaded, 60);
   const file = path.join(os.tmpdir(), `trox-seek-trace-${process.pid}.json`);
   const tracing = trace && browser.engine === 'chromium';
   if (tracing) await page.tracing.start({ path: file, categories: ['toplevel', 'v8', 'v8.wasm'] });
-  await page.evaluate(() => troxBlock.reset());
+  await page.evaluate(() => { window.troxLongestGap = 0; });
   await page.click('#start');
   await h.waitFor(page, until || (() => trox.landings.length > 0), 180);
-  const longest = await page.evaluate(() => troxBlock.longest);
+  const longest = await page.evaluate(() => window.troxLongestGap);
   let tasks = [];
   if (tracing) {
     await page.tracing.stop();
@@ -88,10 +74,10 @@ async function opened(browser, url, query, until) {
 
 // Presses Key and waits for the next landing: the longest block meanwhile.
 async function chapterKey(page, key) {
-  const landed = await page.evaluate(() => { troxBlock.reset(); return trox.landings.length; });
+  const landed = await page.evaluate(() => { window.troxLongestGap = 0; return trox.landings.length; });
   await page.keyboard.press(key);
   await h.waitFor(page, (n) => trox.landings.length > n, 180, landed);
-  return page.evaluate(() => troxBlock.longest);
+  return page.evaluate(() => window.troxLongestGap);
 }
 
 function describe(tasks) {
