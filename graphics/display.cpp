@@ -34,7 +34,11 @@ void SetVideoMode(VideoMode mode) {
     } else if (mode == VideoMode::Vesa640x480) {
         VesaMemory.fill(0);
     }
-    Platform().DisplayModeChanged(ModeWidth(mode), ModeHeight(mode));
+    TellDisplayMode();
+}
+
+void TellDisplayMode() {
+    Platform().DisplayModeChanged(ModeWidth(CurrentVideoMode), ModeHeight(CurrentVideoMode));
 }
 
 void WaitRetrace() {

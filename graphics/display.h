@@ -28,6 +28,8 @@ void WaitRetrace();
 // Sets a video mode as the BIOS did: the new mode's display memory is cleared; the 320 x 200
 // mode also loads the default palette. The platform is told so that the window follows.
 void SetVideoMode(VideoMode mode);
+// Tells the platform the mode in use again, its memory kept (after the graphics were put back).
+void TellDisplayMode();
 // The display as the platform shows it: the current mode's memory through the DAC, numbered
 // FramesShown.
 DisplayFrame CurrentDisplayFrame();

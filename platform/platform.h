@@ -119,6 +119,9 @@ struct PlatformBackend {
     virtual void ResumeAudio(AudioSource* source, int rate, const AudioPlace& place) {
         StartAudio(source, rate, place.FramesPassed);
     }
+    // While a seek runs unseen: where the audio source stands, every frame having taken
+    // exactly its own samples. Nothing when no seek runs or no source plays.
+    virtual std::optional<AudioPlace> SeekingAudioPlace() { return std::nullopt; }
     // A seek is running, unseen: a window shows Caption over the last picture and keeps
     // answering (keys, closing). Called a few times a second while the seek lasts.
     virtual void ShowSeeking(const std::string& caption) { (void)caption; }

@@ -88,6 +88,10 @@ class SeekingBackend final : public PlatformBackend {
         Real->CloseAudio();
     }
     uint64_t HeardSample() override { return Seeking ? Audio.Heard() : Real->HeardSample(); }
+    std::optional<AudioPlace> SeekingAudioPlace() override {
+        if (!Seeking || Source == nullptr) return std::nullopt;
+        return AudioPlace{Audio.Frames(), Audio.Taken()};
+    }
     // The music is heard from the hand-over on when the real backend hears it.
     bool AudioHeard() override { return Real->AudioHeard(); }
     bool CompleteOutputs() override { return Real->CompleteOutputs(); }

@@ -156,28 +156,31 @@ int CompleteRun() {
 
 // Puts the show back as the program starts, the backend kept, for a run from the start: the
 // sound system closed, every piece of the show's state reset, and Plan's seek armed (the window
-// shows Caption while it runs).
-void StartAgain(const ScorePlan& plan, const std::string& caption) {
+// shows Caption while it runs). The part the run begins with: a seek goes on from the latest
+// part start kept on its way, the opening without one.
+ShowPart StartAgain(const ScorePlan& plan, const std::string& caption) {
     UnhookKeyboard();
     SoundClose();
     ResetShow();
     SetScorePlan(plan);
-    if (!plan.StartScene.empty()) Platform().BeginSeek(caption);
+    if (plan.StartScene.empty() || !Platform().BeginSeek(caption)) return ShowPart::Opening;
+    return ResumeNearestPartStart(ProgrammeIndex(plan.StartScene));
 }
 
 // Plays the show from Plan's start (unseen up to its first scene); a chapter key that goes back
-// starts it again from the start, unseen up to the scene asked for. True when it ended after
-// the scene --until names, false at the end of the show.
+// starts it again, unseen up to the scene asked for. True when it ended after the scene --until
+// names, false at the end of the show.
 bool PlayShow(ScorePlan plan) {
+    ShowPart first = ShowPart::Opening;
     while (true) {
         try {
-            RunShow();
+            RunShow(first);
             return false;
         } catch (const ScoreFinished&) {
             return true;
         } catch (const ShowRestart& restart) {
             plan.StartScene = Programme()[static_cast<size_t>(restart.Scene)];
-            StartAgain(plan, SeekCaption(restart.Scene));
+            first = StartAgain(plan, SeekCaption(restart.Scene));
         }
     }
 }
@@ -403,6 +406,8 @@ int RunTroxWith(TroxOptions options) {
         const ScorePlan plan{options.StartScene, options.UntilScene};
         CheckPlan(plan);
         ResetShow();
+        // What an earlier run in this process kept came from its own data and settings.
+        ForgetPartStarts();
         AllowEscape = options.FirstParameter == "/B";
         FindDataAndSettings(options);
         // Past a file size limit a write fails (and says so) rather than ending the program.

@@ -5,14 +5,24 @@
 
 std::atomic<uint32_t> FrameCount{0};
 
+namespace {
+bool Running = false;
+} // namespace
+
 void CountFrame() {
     FrameCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 void StartFrameCount() {
     SetFrameCallback(CountFrame);
+    Running = true;
 }
 
 void StopFrameCount() {
     SetFrameCallback(nullptr);
+    Running = false;
+}
+
+bool FrameCountRunning() {
+    return Running;
 }

@@ -15,3 +15,5 @@ void CountFrame();
 // frame that passes, as the retrace interrupt did; StopFrameCount ends that.
 void StartFrameCount();
 void StopFrameCount();
+// True between StartFrameCount and StopFrameCount.
+bool FrameCountRunning();

@@ -14,6 +14,7 @@ constexpr unsigned BufferSlots = 16;
 std::array<uint8_t, BufferSlots> Keys{};
 std::atomic<unsigned> Head{0}, Tail{0};
 std::atomic<bool> Hooked{false};
+std::atomic<bool> Arrived{false};
 } // namespace
 
 void HookKeyboard() {
@@ -32,6 +33,7 @@ void KeyboardFilter(uint8_t scanCode) {
     if (next == Head.load()) return; // buffer full: the key is lost, as the BIOS would beep
     Keys[tail] = scanCode;
     Tail.store(next);
+    Arrived = true;
 }
 
 bool KeyPressed() {
@@ -44,4 +46,14 @@ uint8_t ReadKey() {
     const uint8_t key = Keys[head];
     Head.store((head + 1) % BufferSlots);
     return key;
+}
+
+void EmptyKeyBuffer() {
+    while (KeyPressed())
+        ReadKey();
+    Arrived = false;
+}
+
+bool KeyArrivedSinceEmptied() {
+    return Arrived.load();
 }

@@ -20,3 +20,7 @@ void KeyboardFilter(uint8_t scanCode);
 bool KeyPressed();
 // Takes the oldest waiting key out of the buffer and returns its scan code (0 if none waits).
 uint8_t ReadKey();
+// Empties the key buffer and forgets that any key came (the show's reset).
+void EmptyKeyBuffer();
+// True when a key has reached the key buffer since it was last emptied by EmptyKeyBuffer.
+bool KeyArrivedSinceEmptied();

@@ -6,10 +6,24 @@
 #include "show/main/main_part.h"
 #include "show/opening/opening_part.h"
 
-void RunShow() {
+namespace {
+struct PartEntry {
+    ShowPart Part;
+    void (*Run)();
+};
+constexpr PartEntry Parts[] = {
+    {ShowPart::Opening, OpeningPart},
+    {ShowPart::Main, MainPart},
+    {ShowPart::Closing, ClosingPart},
+};
+} // namespace
+
+void RunShow(ShowPart first) {
     HookKeyboard();
-    OpeningPart();
-    MainPart();
-    ClosingPart();
+    for (const PartEntry& part : Parts) {
+        if (part.Part < first) continue;
+        if (part.Part > first) PassPartStart(part.Part);
+        part.Run();
+    }
     UnhookKeyboard();
 }

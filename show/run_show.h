@@ -2,5 +2,10 @@
 // sound set-up around it.
 #pragma once
 
-// Plays the three parts in order on the platform installed, with the keyboard hooked.
-void RunShow();
+#include "show/part_starts.h"
+
+// Plays the parts in order from First on the platform installed, with the keyboard hooked
+// (from a later part than the opening, the show's state as that part began must have been
+// put back: ResumeNearestPartStart). Each later part's start is passed on the way
+// (PassPartStart).
+void RunShow(ShowPart first = ShowPart::Opening);

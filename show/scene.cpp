@@ -27,6 +27,7 @@ struct ScorePlace {
     int StartIndex = -1;                          // the first scene shown; -1: from the start
     int UntilIndex = -1;                          // the last scene run; -1: to the end
     bool Seeking = false;                         // the run is unseen until StartIndex begins
+    bool SeekingSinceReset = false;               // and has been since the score was reset
     bool Unseen = false;                          // the run is unseen to its end
     int LastBegun = -1;                           // the last programme scene begun
     uint64_t LastBegunAt = 0;                     // and the show frame it began at
@@ -77,6 +78,7 @@ void BeginScene(const char* id, const char* title) {
     // The first frame of this scene is the first one shown: the seek ends here.
     if (Place.Seeking && RunningIndex() >= Place.StartIndex) {
         Place.Seeking = false;
+        Place.SeekingSinceReset = false;
         FinishSeek();
     }
     // A seek runs the scenes whose pictures cannot reach the one sought without drawing them,
@@ -133,6 +135,7 @@ void SetScorePlan(const ScorePlan& plan) {
     Place.StartIndex = plan.StartScene.empty() ? -1 : ProgrammeIndex(plan.StartScene);
     Place.UntilIndex = plan.UntilScene.empty() ? -1 : ProgrammeIndex(plan.UntilScene);
     Place.Seeking = Place.StartIndex >= 0;
+    Place.SeekingSinceReset = Place.Seeking && Place.LastBegun < 0;
     Place.Unseen = plan.Unseen;
 }
 
@@ -172,6 +175,20 @@ bool CheckScorePlan(const ScorePlan& plan, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool UnseenSinceReset() {
+    return Place.SeekingSinceReset;
+}
+
+ScoreProgress CurrentScoreProgress() {
+    return {Place.LastBegun, Place.LastBegunAt, Place.PassStart};
+}
+
+void ResumeScore(const ScoreProgress& progress) {
+    Place.LastBegun = progress.LastBegun;
+    Place.LastBegunAt = progress.LastBegunAt;
+    Place.PassStart = progress.PassStart;
 }
 
 void ResetScore() {

@@ -114,5 +114,20 @@ struct SceneSpan {
 // Appends every scene the show runs from now on to Spans (nullptr: no more).
 void RecordScenes(std::vector<SceneSpan>* spans);
 
+// True while everything the run has done since the score was reset was unseen and exact: a
+// seek that began with the show (a --scene start, a jump back) and has not reached its scene.
+bool UnseenSinceReset();
+
+// How far the score has come: the last programme scene begun, the frame it began at, and where
+// the pass in progress began. Kept at a part's start; put back by ResumeScore.
+struct ScoreProgress {
+    int LastBegun = -1;
+    uint64_t LastBegunAt = 0;
+    uint64_t PassStart = 0;
+};
+ScoreProgress CurrentScoreProgress();
+// The score goes on from Progress, the plan kept.
+void ResumeScore(const ScoreProgress& progress);
+
 // Forgets the running scene, the pass in progress and the plan.
 void ResetScore();

@@ -16,7 +16,6 @@ void ResetShow() {
     Renderer = RendererSettings{};
     RandomSeed = 0;
     PlayerInfo = PlayerInfoRecord{};
-    while (KeyPressed())
-        ReadKey();
+    EmptyKeyBuffer();
     ResetScore();
 }

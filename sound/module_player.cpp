@@ -186,6 +186,21 @@ void ModulePlayer::Stop() {
     Timeline.clear();
 }
 
+std::optional<ModulePlayer::IdlePlace> ModulePlayer::Idle() {
+    std::lock_guard guard(Lock);
+    if (Current != nullptr || OutOfMemory || PendingRead != Pending.size() ||
+        RenderedFrames != MixedFrames)
+        return std::nullopt;
+    return IdlePlace{MixedFrames, RowSerial};
+}
+
+void ModulePlayer::GoOnFrom(const IdlePlace& place) {
+    std::lock_guard guard(Lock);
+    MixedFrames = place.Samples;
+    RenderedFrames = place.Samples;
+    RowSerial = place.RowSerial;
+}
+
 void ModulePlayer::SetPosition(int position) {
     std::lock_guard guard(Lock);
     if (Current != nullptr) xmp_set_position(Xmp(Context), position);

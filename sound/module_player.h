@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -67,6 +68,17 @@ class ModulePlayer final : public AudioSource {
     void Mix(int16_t* stereo, size_t frames) override;
     // Counts the modules started.
     uint32_t Starts() const override { return StartCount.load(); }
+
+    // Where a player that plays nothing stands: the samples it has mixed and the rows it has
+    // counted. Nothing while a module plays.
+    struct IdlePlace {
+        uint64_t Samples = 0;
+        uint32_t RowSerial = 0;
+    };
+    std::optional<IdlePlace> Idle();
+    // Makes a player that has played nothing yet stand where an idle one stood: what it mixes
+    // and counts next goes on from Place.
+    void GoOnFrom(const IdlePlace& place);
 
   private:
     struct Tick {

@@ -63,7 +63,9 @@ void SoundLoadConfig(const std::string& name) {
     SoundSettings = *parsed.Config;
 }
 
-void SoundInit() {
+namespace {
+// Opens the audio output and makes the player, as SoundInit does; the rate it mixes at.
+int OpenSound() {
     std::optional<AudioFormat> format;
     if (SoundSettings.Device != DeviceNoSound) {
         format = Platform().OpenAudio(WantedFormat(SoundSettings));
@@ -77,6 +79,12 @@ void SoundInit() {
     const int rate = format ? format->Rate : SoundSettings.MixRate;
     CurrentPlayer = std::make_unique<ModulePlayer>(
         rate, Platform().AudioHeard() ? PlayerOutput::Heard : PlayerOutput::Unheard);
+    return rate;
+}
+} // namespace
+
+void SoundInit() {
+    const int rate = OpenSound();
     Platform().StartAudio(CurrentPlayer.get(), rate);
 }
 
@@ -166,4 +174,28 @@ void SoundClose() {
     for (ModuleHandle* module : LoadedModules)
         delete module;
     LoadedModules.clear();
+}
+
+std::optional<SoundPlace> KeepSoundPlace() {
+    if (!CurrentPlayer || PlayingModule != nullptr || !LoadedModules.empty()) return std::nullopt;
+    const std::optional<AudioPlace> audio = Platform().SeekingAudioPlace();
+    const std::optional<ModulePlayer::IdlePlace> mixed = CurrentPlayer->Idle();
+    const int rate = CurrentPlayer->Rate();
+    // Every frame took its own samples, and the player mixed just those.
+    if (!audio || !mixed || audio->SamplesTaken != FrameStartSample(audio->FramesPassed, rate) ||
+        mixed->Samples != audio->SamplesTaken)
+        return std::nullopt;
+    return SoundPlace{*audio, rate, *mixed, Player != nullptr, LastRowSerial};
+}
+
+bool ResumeSound(const SoundPlace& place) {
+    if (OpenSound() != place.Rate) {
+        SoundClose();
+        return false;
+    }
+    CurrentPlayer->GoOnFrom(place.Mixed);
+    Player = place.PlayerSet ? CurrentPlayer.get() : nullptr;
+    LastRowSerial = place.LastRowSerial;
+    Platform().ResumeAudio(CurrentPlayer.get(), place.Rate, place.Audio);
+    return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -58,3 +59,20 @@ void ModuleStop(ModuleHandle* module);
 void ModuleFree(ModuleHandle* module);
 // Stops the device and the player; modules still loaded (a show that ended early) are freed.
 void SoundClose();
+
+// Where the sound system stands between two modules while a seek runs: the audio's place, the
+// rate it mixes at, the player's count of samples and rows, and the show's record of it. What a
+// later run can go on from without playing the music before.
+struct SoundPlace {
+    AudioPlace Audio;
+    int Rate = 0;
+    ModulePlayer::IdlePlace Mixed;
+    bool PlayerSet = false; // Player was set (a module has played)
+    uint32_t LastRowSerial = 0;
+};
+// The sound system's place now; nothing when it is closed, a module is loaded, or no seek paces
+// its audio frame by frame.
+std::optional<SoundPlace> KeepSoundPlace();
+// Starts the device and the player as SoundInit does (the settings kept), standing where Place
+// stood. False, with the sound system closed again, when the output now mixes at another rate.
+bool ResumeSound(const SoundPlace& place);

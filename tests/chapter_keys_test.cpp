@@ -1,11 +1,13 @@
 // The chapter keys in the window, pressed by a script under a clock the test controls: after
-// every jump, forward (seeking from where the show is) or back (from the start, unseen), the
-// frames are those an offline run started at that scene with --scene has, bit for bit; a storm
+// every jump, forward (seeking from where the show is) or back (unseen from the start, or from
+// the start of its part once a seek has kept it), the frames are those an offline run started
+// at that scene with --scene has, bit for bit; a storm
 // of them costs one jump; and F12 under the same clock writes no screenshot through a link.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,36 +101,27 @@ std::map<std::string, SceneTimes> ListedScenes(const std::filesystem::path& data
     }
     return scenes;
 }
-} // namespace
 
-TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
-    const auto data = QuickShowData("chapters");
-    WriteFile(data / "trox.cfg", SoundConfigFile(4)); // silence: the clock is the test's alone
+// Each key and the scene it goes to; the frames shown after it until the next key are compared
+// with --scene at that scene.
+struct JumpStep {
+    uint64_t After; // live frames after the step before
+    std::vector<SDL_Scancode> Keys;
+    std::string Target;
+};
+
+// Plays the show in the window on Data to scene Until, pressing each step's keys in turn, and
+// checks that every jump lands on its scene's first frame and shows the frames of --scene at
+// it; the window's timeline is written to Timeline.
+void ExpectJumpsLandExactly(const std::filesystem::path& data, const std::string& until,
+                            const std::vector<JumpStep>& steps,
+                            const std::filesystem::path& timeline) {
     const std::map<std::string, SceneTimes> scenes = ListedScenes(data);
     ASSERT_EQ(scenes.size(), Programme().size());
-    const std::string first(Programme()[0]), second(Programme()[1]), third(Programme()[2]);
-    // The script needs a second scene longer than the two seconds that tell Back's two ways.
-    ASSERT_GT(scenes.at(first).Length, 25u);
-    ASSERT_GT(scenes.at(second).Length, 170u);
-    ASSERT_GT(scenes.at(third).Length, 40u);
-
-    // Each key and the scene it goes to; the frames shown after it until the next key are
-    // compared with --scene at that scene.
-    struct Step {
-        uint64_t After; // live frames after the step before
-        std::vector<SDL_Scancode> Keys;
-        std::string Target;
-    };
-    const std::vector<Step> steps = {
-        {10, {SDL_SCANCODE_PAGEDOWN}, second},                    // forward, seeking on
-        {160, {SDL_SCANCODE_PAGEUP}, second},                     // back to this scene's start
-        {20, {SDL_SCANCODE_LEFT}, first},                         // early in it: the one before
-        {20, {SDL_SCANCODE_RIGHT, SDL_SCANCODE_PAGEDOWN}, third}, // two forward at once
-        {30, {SDL_SCANCODE_HOME}, first},                         // the start of the show
-    };
+    const std::string first(Programme()[0]);
     std::vector<ScriptedKey> keys;
     uint64_t at = 0;
-    for (const Step& step : steps) {
+    for (const JumpStep& step : steps) {
         at += step.After;
         for (SDL_Scancode key : step.Keys)
             keys.push_back({at, key});
@@ -143,8 +136,11 @@ TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
         time.Keys = keys;
         TroxOptions options;
         options.DataDir = data.string();
-        options.UntilScene = third;
+        options.UntilScene = until;
+        options.TimelinePath = timeline.string();
         options.Live.Time = &time;
+        // The frames compared after the last step, and one more.
+        options.Live.MaxFrames = at + 41;
         const int code = RunTroxWith(options);
         return "exit " + std::to_string(code) + "\n" + time.Shown.str();
     });
@@ -162,13 +158,20 @@ TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
 
     // The offline frames of each scene sought, as --scene starts there.
     std::map<std::string, std::filesystem::path> reference;
-    for (const std::string& id : {first, second, third}) {
+    std::vector<std::string> sought = {first};
+    uint64_t longest = 40; // the most frames compared after a jump
+    for (const JumpStep& step : steps) {
+        sought.push_back(step.Target);
+        longest = std::max(longest, step.After);
+    }
+    for (const std::string& id : sought) {
+        if (reference.contains(id)) continue;
         const auto dir = FreshFolder("chapters-" + id);
         const uint64_t begin = scenes.at(id).Begin;
         const ShowRun offline = RunTroxProgram(
-            {"--data", data.string(), "--scene", id, "--until", third, "--frames", dir.string(),
-             "--raw", "--range", std::to_string(begin) + "-" + std::to_string(begin + 200), "--wav",
-             (dir / "sound.wav").string()});
+            {"--data", data.string(), "--scene", id, "--until", until, "--frames", dir.string(),
+             "--raw", "--range", std::to_string(begin) + "-" + std::to_string(begin + longest),
+             "--wav", (dir / "sound.wav").string()});
         ASSERT_EQ(offline.ExitCode, 0) << offline.Output;
         reference[id] = dir;
     }
@@ -195,6 +198,73 @@ TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
     }
     for (const auto& [id, dir] : reference)
         std::filesystem::remove_all(dir);
+}
+
+// How many times the timeline says scene Id began.
+int TimesBegun(const std::filesystem::path& timeline, const std::string& id) {
+    std::ifstream lines(timeline);
+    std::string line;
+    int begun = 0;
+    while (std::getline(lines, line))
+        if (line.ends_with(" begin " + id)) ++begun;
+    return begun;
+}
+} // namespace
+
+TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
+    const auto data = QuickShowData("chapters");
+    WriteFile(data / "trox.cfg", SoundConfigFile(4)); // silence: the clock is the test's alone
+    const std::map<std::string, SceneTimes> scenes = ListedScenes(data);
+    const std::string first(Programme()[0]), second(Programme()[1]), third(Programme()[2]);
+    // The script needs a second scene longer than the two seconds that tell Back's two ways.
+    ASSERT_GT(scenes.at(first).Length, 25u);
+    ASSERT_GT(scenes.at(second).Length, 170u);
+    ASSERT_GT(scenes.at(third).Length, 40u);
+    const auto timeline = FreshFolder("chapters-timeline") / "timeline.txt";
+    ExpectJumpsLandExactly(
+        data, third,
+        {
+            {10, {SDL_SCANCODE_PAGEDOWN}, second},                    // forward, seeking on
+            {160, {SDL_SCANCODE_PAGEUP}, second},                     // back to this scene's start
+            {20, {SDL_SCANCODE_LEFT}, first},                         // early in it: the one before
+            {20, {SDL_SCANCODE_RIGHT, SDL_SCANCODE_PAGEDOWN}, third}, // two forward at once
+            {30, {SDL_SCANCODE_HOME}, first},                         // the start of the show
+        },
+        timeline);
+    std::filesystem::remove_all(timeline.parent_path());
+    std::filesystem::remove_all(data);
+}
+
+// Jumps back into the main part and the closing: the first one runs unseen from the show's
+// start and keeps the later parts' starts as it passes them; every later one goes on from its
+// own part's start, and lands on the same frames.
+TEST(ChapterKeys, JumpsBackGoOnFromTheirPartsStart) {
+    const auto data = QuickShowData("part-jumps");
+    WriteFile(data / "trox.cfg", SoundConfigFile(4)); // silence: the clock is the test's alone
+    const std::map<std::string, SceneTimes> scenes = ListedScenes(data);
+    const auto& programme = Programme();
+    const std::string last(programme.back());
+    const std::string fades(programme[programme.size() - 2]);
+    const std::string credits(programme[programme.size() - 3]);
+    const std::string mainLast(programme[programme.size() - 4]);
+    const std::string mainBefore(programme[programme.size() - 5]);
+    // Each jump back comes early in its scene (under two seconds): to the scene before.
+    for (const std::string& id : {last, fades, credits, mainLast, mainBefore})
+        ASSERT_GT(scenes.at(id).Length, 25u) << id;
+    const auto timeline = FreshFolder("part-jumps-timeline") / "timeline.txt";
+    const std::vector<SDL_Scancode> toTheEnd(programme.size(), SDL_SCANCODE_PAGEDOWN);
+    ExpectJumpsLandExactly(data, last,
+                           {
+                               {10, toTheEnd, last},                   // forward, seeking on
+                               {20, {SDL_SCANCODE_PAGEUP}, fades},     // from the show's start
+                               {20, {SDL_SCANCODE_PAGEUP}, credits},   // from the closing's start
+                               {20, {SDL_SCANCODE_PAGEUP}, mainLast},  // from the main part's
+                               {20, {SDL_SCANCODE_PAGEUP}, mainBefore} // and again
+                           },
+                           timeline);
+    // The show's first scene began at the start and for the first jump back only.
+    EXPECT_EQ(TimesBegun(timeline, std::string(programme[0])), 2);
+    std::filesystem::remove_all(timeline.parent_path());
     std::filesystem::remove_all(data);
 }
 
@@ -257,12 +327,7 @@ TEST(ChapterKeys, AStormOfKeysCostsOneJump) {
     EXPECT_EQ(shown[41], scenes.at(first).Begin);
 
     // The show began its first scene twice: at its start, and once for the second storm.
-    std::ifstream lines(timeline);
-    std::string line;
-    int firstBegun = 0;
-    while (std::getline(lines, line))
-        if (line.ends_with(" begin " + first)) ++firstBegun;
-    EXPECT_EQ(firstBegun, 2);
+    EXPECT_EQ(TimesBegun(timeline, first), 2);
     std::filesystem::remove_all(timeline.parent_path());
     std::filesystem::remove_all(data);
 }
