@@ -157,14 +157,14 @@ int CompleteRun() {
 // Puts the show back as the program starts, the backend kept, for a run from the start: the
 // sound system closed, every piece of the show's state reset, and Plan's seek armed (the window
 // shows Caption while it runs). The part the run begins with: a seek goes on from the latest
-// part start kept on its way, the opening without one.
+// start (of a part or a scene) kept on its way, from the opening without one.
 ShowPart StartAgain(const ScorePlan& plan, const std::string& caption) {
     UnhookKeyboard();
     SoundClose();
     ResetShow();
     SetScorePlan(plan);
     if (plan.StartScene.empty() || !Platform().BeginSeek(caption)) return ShowPart::Opening;
-    return ResumeNearestPartStart(ProgrammeIndex(plan.StartScene));
+    return ResumeNearestStart(ProgrammeIndex(plan.StartScene));
 }
 
 // Plays the show from Plan's start (unseen up to its first scene); a chapter key that goes back
@@ -407,7 +407,7 @@ int RunTroxWith(TroxOptions options) {
         CheckPlan(plan);
         ResetShow();
         // What an earlier run in this process kept came from its own data and settings.
-        ForgetPartStarts();
+        ForgetKeptStarts();
         AllowEscape = options.FirstParameter == "/B";
         FindDataAndSettings(options);
         // Past a file size limit a write fails (and says so) rather than ending the program.

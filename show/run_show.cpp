@@ -6,24 +6,10 @@
 #include "show/main/main_part.h"
 #include "show/opening/opening_part.h"
 
-namespace {
-struct PartEntry {
-    ShowPart Part;
-    void (*Run)();
-};
-constexpr PartEntry Parts[] = {
-    {ShowPart::Opening, OpeningPart},
-    {ShowPart::Main, MainPart},
-    {ShowPart::Closing, ClosingPart},
-};
-} // namespace
-
 void RunShow(ShowPart first) {
     HookKeyboard();
-    for (const PartEntry& part : Parts) {
-        if (part.Part < first) continue;
-        if (part.Part > first) PassPartStart(part.Part);
-        part.Run();
-    }
+    if (first <= ShowPart::Opening) OpeningPart();
+    if (first <= ShowPart::Main) MainPart();
+    ClosingPart();
     UnhookKeyboard();
 }

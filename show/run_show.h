@@ -2,10 +2,8 @@
 // sound set-up around it.
 #pragma once
 
-#include "show/part_starts.h"
+#include "show/kept_starts.h"
 
 // Plays the parts in order from First on the platform installed, with the keyboard hooked
-// (from a later part than the opening, the show's state as that part began must have been
-// put back: ResumeNearestPartStart). Each later part's start is passed on the way
-// (PassPartStart).
+// (from a scene's start, the show's state there must have been put back: ResumeNearestStart).
 void RunShow(ShowPart first = ShowPart::Opening);

@@ -28,6 +28,7 @@ struct ScorePlace {
     int UntilIndex = -1;                          // the last scene run; -1: to the end
     bool Seeking = false;                         // the run is unseen until StartIndex begins
     bool SeekingSinceReset = false;               // and has been since the score was reset
+    bool PicturesWhole = true; // every scene since the last that began afresh was drawn
     bool Unseen = false;                          // the run is unseen to its end
     int LastBegun = -1;                           // the last programme scene begun
     uint64_t LastBegunAt = 0;                     // and the show frame it began at
@@ -65,6 +66,12 @@ int RunningIndex() {
     const int index = ProgrammeIndex(Place.SceneId);
     return index >= 0 ? index : static_cast<int>(Programme().size());
 }
+
+// Whether nothing drawn before programme scene Index can be seen from it on.
+bool StartsAfresh(int index) {
+    return index <= 0 || index >= static_cast<int>(Programme().size()) ||
+           !PicturesReach(index - 1, index);
+}
 } // namespace
 
 void BeginScene(const char* id, const char* title) {
@@ -85,6 +92,8 @@ void BeginScene(const char* id, const char* title) {
     // a run that is never seen all of them.
     SkipPageDrawing =
         Place.Unseen || (Place.Seeking && !PicturesReach(RunningIndex(), Place.StartIndex));
+    if (StartsAfresh(RunningIndex())) Place.PicturesWhole = true;
+    if (SkipPageDrawing) Place.PicturesWhole = false;
     if (Spans != nullptr) Spans->push_back({id, title, FramesShown, FramesShown});
     WriteTimeline("begin", id);
     PublishStatus();
@@ -181,6 +190,10 @@ bool UnseenSinceReset() {
     return Place.SeekingSinceReset;
 }
 
+bool PicturesWholeAt(int index) {
+    return Place.PicturesWhole || StartsAfresh(index);
+}
+
 ScoreProgress CurrentScoreProgress() {
     return {Place.LastBegun, Place.LastBegunAt, Place.PassStart};
 }
@@ -189,6 +202,8 @@ void ResumeScore(const ScoreProgress& progress) {
     Place.LastBegun = progress.LastBegun;
     Place.LastBegunAt = progress.LastBegunAt;
     Place.PassStart = progress.PassStart;
+    // Kept only where they were whole.
+    Place.PicturesWhole = true;
 }
 
 void ResetScore() {

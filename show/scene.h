@@ -5,10 +5,16 @@
 // scene --until names.
 #pragma once
 
+#include <any>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "show/kept_starts.h"
+#include "show/programme.h"
 
 void BeginScene(const char* id, const char* title);
 void EndScene();
@@ -41,22 +47,42 @@ template <typename Locals> struct SceneEntry {
     bool (*Runs)() = nullptr;
 };
 
-// Runs a part's scenes in the order of its table, each as RunScene, but those whose test says
-// no.
+// Runs a part's scenes in the order of its table from entry First on, each as RunScene, but
+// those whose test says no. As each is about to begin, the show's state may be kept there with
+// a copy of Locals, which hold their module in Module (PassSceneStart); not for locals that
+// cannot be copied (the opening's own a page: its scenes are reached quickly from the start).
 template <typename Locals>
-void RunScenes(std::span<const SceneEntry<Locals>> scenes, Locals& locals) {
-    for (const SceneEntry<Locals>& scene : scenes)
+void RunScenes(std::span<const SceneEntry<Locals>> scenes, Locals& locals,
+               ModuleHandle* Locals::*module, size_t first = 0) {
+    for (const SceneEntry<Locals>& scene : scenes.subspan(first)) {
+        if constexpr (std::is_copy_constructible_v<Locals>)
+            PassSceneStart(ProgrammeIndex(scene.Id), locals.*module,
+                           [&] { return std::any(locals); });
         if (scene.Runs == nullptr || scene.Runs())
             RunScene(scene.Id, scene.Title, scene.Run, locals);
+    }
 }
 
-// Runs a part: SetUp over fresh locals, the part's scenes in order, then CleanUp.
+// Runs a part: SetUp over fresh locals (which hold the module the part plays in Module), the
+// part's scenes in order, then CleanUp. When the show goes on from a scene start kept in this
+// part, its locals and its scenes from there take the place of the set-up and the scenes before.
 template <typename Locals>
 void RunPart(void (*setUp)(Locals&), std::span<const SceneEntry<Locals>> scenes,
-             void (*cleanUp)(Locals&)) {
+             void (*cleanUp)(Locals&), ModuleHandle* Locals::*module) {
     Locals locals;
-    setUp(locals);
-    RunScenes(scenes, locals);
+    size_t first = 0;
+    bool resumed = false;
+    if constexpr (std::is_copy_constructible_v<Locals>) {
+        if (std::optional<ResumedScene> scene = TakeResumedScene()) {
+            locals = std::any_cast<Locals>(scene->Locals);
+            locals.*module = scene->Module;
+            while (first < scenes.size() && ProgrammeIndex(scenes[first].Id) != scene->Index)
+                ++first;
+            resumed = true;
+        }
+    }
+    if (!resumed) setUp(locals);
+    RunScenes(scenes, locals, module, first);
     cleanUp(locals);
 }
 
@@ -117,6 +143,10 @@ void RecordScenes(std::vector<SceneSpan>* spans);
 // True while everything the run has done since the score was reset was unseen and exact: a
 // seek that began with the show (a --scene start, a jump back) and has not reached its scene.
 bool UnseenSinceReset();
+// True when the pages and the screen hold what they would in a run that drew every pass, as far
+// as programme scene Index (about to begin) can see them: a seek draws nothing in the scenes
+// whose pictures cannot reach the scene it seeks, and those may reach Index.
+bool PicturesWholeAt(int index);
 
 // How far the score has come: the last programme scene begun, the frame it began at, and where
 // the pass in progress began. Kept at a part's start; put back by ResumeScore.

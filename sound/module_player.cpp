@@ -169,6 +169,9 @@ bool ModulePlayer::Play(const ModuleData& module) {
     xmp_set_player(Xmp(Context), XMP_PLAYER_VOLUME, 100);
     if (!heard) xmp_set_player(Xmp(Context), XMP_PLAYER_INTERP, XMP_INTERP_NEAREST);
     Current = &module;
+    MixedAtPlay = MixedFrames;
+    TicksPlayed = 0;
+    PositionsSet.clear();
     StartCount.fetch_add(1);
     return true;
 }
@@ -203,11 +206,57 @@ void ModulePlayer::GoOnFrom(const IdlePlace& place) {
 
 void ModulePlayer::SetPosition(int position) {
     std::lock_guard guard(Lock);
-    if (Current != nullptr) xmp_set_position(Xmp(Context), position);
+    if (Current == nullptr) return;
+    xmp_set_position(Xmp(Context), position);
+    PositionsSet.emplace_back(TicksPlayed, position);
+}
+
+std::optional<ModulePlayer::Progress> ModulePlayer::PlayProgress() {
+    std::lock_guard guard(Lock);
+    if (Current == nullptr || OutOfMemory) return std::nullopt;
+    return Progress{TicksPlayed, MixedFrames - MixedAtPlay, PositionsSet};
+}
+
+bool ModulePlayer::PlayAgainToward(const Progress& progress, uint64_t ticks) {
+    std::lock_guard guard(Lock);
+    if (Current == nullptr) return true;
+    const uint64_t end = MixedAtPlay + progress.Mixed;
+    for (uint64_t rendered = 0;; ++rendered) {
+        // The positions set before this tick, as they were set (those done are in PositionsSet).
+        for (size_t next = PositionsSet.size();
+             next < progress.Positions.size() && progress.Positions[next].first <= TicksPlayed;
+             ++next) {
+            xmp_set_position(Xmp(Context), progress.Positions[next].second);
+            PositionsSet.push_back(progress.Positions[next]);
+        }
+        if (TicksPlayed >= progress.Ticks) break;
+        if (rendered == ticks) return false;
+        RenderTick();
+        DropRenderedUpTo(end);
+    }
+    DropRenderedUpTo(end);
+    return true;
+}
+
+void ModulePlayer::DropRenderedUpTo(uint64_t end) {
+    if (Output == PlayerOutput::Unheard) {
+        // Unheard, nothing waits: a mix counts its frames and renders the ticks they reach.
+        MixedFrames = std::min(end, RenderedFrames);
+        return;
+    }
+    const size_t take = static_cast<size_t>(
+        std::min<uint64_t>(end - std::min(end, MixedFrames), (Pending.size() - PendingRead) / 2));
+    PendingRead += take * 2;
+    MixedFrames += take;
+    if (PendingRead == Pending.size()) {
+        Pending.clear();
+        PendingRead = 0;
+    }
 }
 
 void ModulePlayer::RenderTick() {
     xmp_play_frame(Xmp(Context));
+    ++TicksPlayed;
     xmp_frame_info frame;
     xmp_get_frame_info(Xmp(Context), &frame);
 

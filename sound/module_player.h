@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -80,6 +81,20 @@ class ModulePlayer final : public AudioSource {
     // and counts next goes on from Place.
     void GoOnFrom(const IdlePlace& place);
 
+    // How far the module playing has come since Play: the ticks rendered, the samples mixed,
+    // and each SetPosition with the ticks rendered before it. Nothing while none plays.
+    struct Progress {
+        uint64_t Ticks = 0;
+        uint64_t Mixed = 0;
+        std::vector<std::pair<uint64_t, int>> Positions;
+    };
+    std::optional<Progress> PlayProgress();
+    // Right after Play, on a player that stood where the one that made Progress stood when it
+    // began the same module: renders and mixes (the samples dropped) toward Progress, at most
+    // Ticks ticks a call, so that the player and the library's playing of the module come to be
+    // as they were there. True once they are.
+    bool PlayAgainToward(const Progress& progress, uint64_t ticks);
+
   private:
     struct Tick {
         uint64_t Start = 0; // first sample of the tick
@@ -88,6 +103,8 @@ class ModulePlayer final : public AudioSource {
     };
     void RenderTick();
     void MixLocked(int16_t* stereo, size_t frames);
+    // Drops rendered samples, as mixing them out would, until End have been mixed or none wait.
+    void DropRenderedUpTo(uint64_t end);
 
     std::mutex Lock;
     int MixRate;
@@ -99,6 +116,9 @@ class ModulePlayer final : public AudioSource {
     uint64_t MixedFrames = 0;
     uint64_t RenderedFrames = 0;
     uint32_t RowSerial = 0;
+    uint64_t MixedAtPlay = 0;                           // MixedFrames when the module began
+    uint64_t TicksPlayed = 0;                           // ticks rendered since
+    std::vector<std::pair<uint64_t, int>> PositionsSet; // SetPosition since: ticks before, position
     std::array<uint8_t, MaxChannels> Bars{};
     std::deque<Tick> Timeline;
     std::atomic<uint32_t> StartCount{0};

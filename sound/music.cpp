@@ -22,6 +22,11 @@ std::unique_ptr<ModulePlayer> CurrentPlayer;
 ModuleHandle* PlayingModule = nullptr;
 uint32_t LastRowSerial = 0;
 std::set<ModuleHandle*> LoadedModules; // loaded and not yet freed
+// Ticks played again between two of the host's turns when a module is played up to a place.
+constexpr uint64_t ReplayTicksATurn = 64;
+// Where the player stood when the module playing began (nothing when it stood elsewhere than
+// between two modules).
+std::optional<ModulePlayer::IdlePlace> PlayStartedAt;
 
 // Reads a data file for the sound system: a module whole (at most the largest a module can
 // be), the configuration's first bytes. A file that cannot be read is the sound system's error.
@@ -128,6 +133,7 @@ ModuleHandle* ModuleLoad(const std::string& name, ModuleFormat, void*) {
 void ModulePlay(ModuleHandle* module, int) {
     GiveTurn();
     ModulePlayer& player = RequirePlayer();
+    PlayStartedAt = player.Idle();
     if (!player.Play(module->Data)) throw SoundError("Invalid module file", module->Data.Name);
     PlayingModule = module;
     Player = &player;
@@ -176,24 +182,33 @@ void SoundClose() {
     LoadedModules.clear();
 }
 
-std::optional<SoundPlace> KeepSoundPlace() {
-    if (!CurrentPlayer || PlayingModule != nullptr || !LoadedModules.empty()) return std::nullopt;
+std::optional<SoundPlace> KeepSoundPlace(const ModuleHandle* held) {
+    if (!CurrentPlayer || held != PlayingModule) return std::nullopt;
     const std::optional<AudioPlace> audio = Platform().SeekingAudioPlace();
-    const std::optional<ModulePlayer::IdlePlace> mixed = CurrentPlayer->Idle();
     const int rate = CurrentPlayer->Rate();
-    // Every frame took its own samples, and the player mixed just those.
-    if (!audio || !mixed || audio->SamplesTaken != FrameStartSample(audio->FramesPassed, rate) ||
-        mixed->Samples != audio->SamplesTaken)
+    if (!audio || audio->SamplesTaken != FrameStartSample(audio->FramesPassed, rate))
         return std::nullopt;
-    return SoundPlace{*audio, rate, *mixed, Player != nullptr, LastRowSerial};
+    const std::optional<ModulePlayer::Progress> played = CurrentPlayer->PlayProgress();
+    if (PlayingModule == nullptr || LoadedModules.size() != 1 || !PlayStartedAt || !played ||
+        PlayStartedAt->Samples + played->Mixed != audio->SamplesTaken)
+        return std::nullopt;
+    return SoundPlace{
+        *audio,         rate,   Player != nullptr, LastRowSerial, PlayingModule->Data.Name,
+        *PlayStartedAt, *played};
 }
 
-bool ResumeSound(const SoundPlace& place) {
+bool ResumeSound(const SoundPlace& place, ModuleHandle*& playing) {
+    playing = nullptr;
     if (OpenSound() != place.Rate) {
         SoundClose();
         return false;
     }
     CurrentPlayer->GoOnFrom(place.Mixed);
+    playing = ModuleLoad(place.Module, S3mPlayer);
+    ModulePlay(playing, 0);
+    // A long stretch of music at times: the host has its turns meanwhile.
+    while (!CurrentPlayer->PlayAgainToward(place.Played, ReplayTicksATurn))
+        GiveTurn();
     Player = place.PlayerSet ? CurrentPlayer.get() : nullptr;
     LastRowSerial = place.LastRowSerial;
     Platform().ResumeAudio(CurrentPlayer.get(), place.Rate, place.Audio);

@@ -60,19 +60,25 @@ void ModuleFree(ModuleHandle* module);
 // Stops the device and the player; modules still loaded (a show that ended early) are freed.
 void SoundClose();
 
-// Where the sound system stands between two modules while a seek runs: the audio's place, the
-// rate it mixes at, the player's count of samples and rows, and the show's record of it. What a
-// later run can go on from without playing the music before.
+// Where the sound system stands while a seek runs and a module plays: the audio's place, the
+// rate it mixes at, the show's record of the player, the module playing (by its file's name),
+// where the player stood when it began the module and how far it has played it. What a later
+// run can go on from, playing the module again unheard up to there rather than running the
+// show.
 struct SoundPlace {
     AudioPlace Audio;
     int Rate = 0;
-    ModulePlayer::IdlePlace Mixed;
     bool PlayerSet = false; // Player was set (a module has played)
     uint32_t LastRowSerial = 0;
+    std::string Module;
+    ModulePlayer::IdlePlace Mixed;
+    ModulePlayer::Progress Played;
 };
-// The sound system's place now; nothing when it is closed, a module is loaded, or no seek paces
-// its audio frame by frame.
-std::optional<SoundPlace> KeepSoundPlace();
+// The sound system's place now; nothing when it is closed, no module plays, Held (the module
+// the show holds) is not the one playing, another module is loaded, or no seek paces its audio
+// frame by frame.
+std::optional<SoundPlace> KeepSoundPlace(const ModuleHandle* held);
 // Starts the device and the player as SoundInit does (the settings kept), standing where Place
-// stood. False, with the sound system closed again, when the output now mixes at another rate.
-bool ResumeSound(const SoundPlace& place);
+// stood: its module loaded again (Playing) and played unheard up to there. False, with the
+// sound system closed again, when the output now mixes at another rate.
+bool ResumeSound(const SoundPlace& place, ModuleHandle*& playing);

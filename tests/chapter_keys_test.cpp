@@ -1,6 +1,6 @@
 // The chapter keys in the window, pressed by a script under a clock the test controls: after
 // every jump, forward (seeking from where the show is) or back (unseen from the start, or from
-// the start of its part once a seek has kept it), the frames are those an offline run started
+// a scene's start that a seek kept), the frames are those an offline run started
 // at that scene with --scene has, bit for bit; a storm
 // of them costs one jump; and F12 under the same clock writes no screenshot through a link.
 #include <gtest/gtest.h>
@@ -236,9 +236,9 @@ TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
 }
 
 // Jumps back into the main part and the closing: the first one runs unseen from the show's
-// start and keeps the later parts' starts as it passes them; every later one goes on from its
-// own part's start, and lands on the same frames.
-TEST(ChapterKeys, JumpsBackGoOnFromTheirPartsStart) {
+// start and keeps the scene starts it passes; every later one goes on from the latest of those
+// before its scene, and lands on the same frames.
+TEST(ChapterKeys, JumpsBackGoOnFromTheSceneStartsASeekKept) {
     const auto data = QuickShowData("part-jumps");
     WriteFile(data / "trox.cfg", SoundConfigFile(4)); // silence: the clock is the test's alone
     const std::map<std::string, SceneTimes> scenes = ListedScenes(data);
@@ -257,8 +257,8 @@ TEST(ChapterKeys, JumpsBackGoOnFromTheirPartsStart) {
                            {
                                {10, toTheEnd, last},                   // forward, seeking on
                                {20, {SDL_SCANCODE_PAGEUP}, fades},     // from the show's start
-                               {20, {SDL_SCANCODE_PAGEUP}, credits},   // from the closing's start
-                               {20, {SDL_SCANCODE_PAGEUP}, mainLast},  // from the main part's
+                               {20, {SDL_SCANCODE_PAGEUP}, credits},   // from its own start
+                               {20, {SDL_SCANCODE_PAGEUP}, mainLast},  // from an earlier one
                                {20, {SDL_SCANCODE_PAGEUP}, mainBefore} // and again
                            },
                            timeline);

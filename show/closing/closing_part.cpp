@@ -55,5 +55,5 @@ void CleanUp(ClosingLocals& closing) {
 const std::span<const SceneEntry<ClosingLocals>> ClosingScenes = Scenes;
 
 void ClosingPart() {
-    RunPart(SetUp, ClosingScenes, CleanUp);
+    RunPart(SetUp, ClosingScenes, CleanUp, &ClosingLocals::ClosingModule);
 }

@@ -48,5 +48,5 @@ void CleanUp(MainLocals& main) {
 const std::span<const SceneEntry<MainLocals>> MainScenes = Scenes;
 
 void MainPart() {
-    RunPart(SetUp, MainScenes, CleanUp);
+    RunPart(SetUp, MainScenes, CleanUp, &MainLocals::MainModule);
 }

@@ -65,5 +65,5 @@ void CleanUp(OpeningLocals& opening) {
 const std::span<const SceneEntry<OpeningLocals>> OpeningScenes = Scenes;
 
 void OpeningPart() {
-    RunPart(SetUp, OpeningScenes, CleanUp);
+    RunPart(SetUp, OpeningScenes, CleanUp, &OpeningLocals::OpeningModule);
 }
