@@ -196,15 +196,16 @@ struct JumpBackClock final : TimeSource {
             Pressed = SteadyTime().Now();
             RequestChapter(ChapterKey::Back);
         } else if (PressedAt != 0 && FramesShown < PressedAt) {
-            // The show ran again from its start and shows the scene's first frame.
+            // The show ran again and shows the scene's first frame.
             Landed = SteadyTime().Now();
             throw ShowInterrupted{};
         }
     }
 };
 
-// The jump a chapter key makes back to the start of a scene: the show runs again from its
-// start, unseen, up to that scene. Timed in a window (an off-screen one, software rendered,
+// The jump a chapter key makes back to the start of a scene, in a window opened at that scene
+// (its seek from the show's start kept the scene starts it passed): the show goes on unseen
+// from the scene's own start, its music played again up to there. Timed in a window (an off-screen one, software rendered,
 // the music mixed for SDL's dummy audio output as for a speaker), from the key to the scene's
 // first frame shown, in wall-clock time.
 void BM_JumpBackInWindow(benchmark::State& state) {

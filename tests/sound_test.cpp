@@ -252,3 +252,54 @@ TEST(Music, PlayerGetInfoReportsNewRowsOnce) {
     DataDirectory = ".";
     std::filesystem::remove_all(dir);
 }
+
+// A module played again, unheard, up to where another player of it stood (the samples it had
+// mixed, the ticks it had rendered ahead, a position set on the way) goes on as that one does:
+// the same samples, the same records and rows, heard or not.
+TEST(ModulePlayer, PlayedAgainToAPlaceItGoesOnAsTheFirstDid) {
+    content::music::Song song = content::music::ComposeAllSongs().front();
+    ModuleData data;
+    data.Bytes = content::music::WriteS3m(song.module);
+    data.Cells = ReadS3mCells(data.Bytes);
+    constexpr size_t FrameSamples = Rate / 70;
+    const ModulePlayer::IdlePlace start{123456, 42};
+    for (const PlayerOutput output : {PlayerOutput::Heard, PlayerOutput::Unheard}) {
+        ModulePlayer first(Rate, output), again(Rate, output);
+        std::vector<int16_t> mixed(2 * FrameSamples), mixedAgain(2 * FrameSamples);
+        first.GoOnFrom(start);
+        ASSERT_TRUE(first.Play(data));
+        first.SetPosition(0);
+        for (uint64_t f = 0; f < 300; ++f) {
+            if (f == 150) first.SetPosition(2);
+            // The record asked for ahead of the samples mixed, as a live output does.
+            first.StateAt(start.Samples + (f + 2) * FrameSamples);
+            first.Mix(mixed.data(), FrameSamples);
+        }
+        const std::optional<ModulePlayer::Progress> progress = first.PlayProgress();
+        ASSERT_TRUE(progress.has_value());
+        EXPECT_EQ(progress->Mixed, 300 * FrameSamples);
+        again.GoOnFrom(start);
+        ASSERT_TRUE(again.Play(data));
+        // A few ticks a call, as the page's turns come between them.
+        int calls = 1;
+        while (!again.PlayAgainToward(*progress, 16))
+            ++calls;
+        EXPECT_GT(calls, 2);
+        for (uint64_t f = 300; f < 600; ++f) {
+            const uint64_t sample = start.Samples + f * FrameSamples;
+            const ModulePlayer::HeardState a = first.StateAt(sample), b = again.StateAt(sample);
+            ASSERT_EQ(a.RowSerial, b.RowSerial) << "frame " << f;
+            ASSERT_EQ(std::memcmp(&a.State, &b.State, offsetof(PlayerInfoRecord, Channels)), 0)
+                << "frame " << f;
+            for (size_t c = 0; c < a.State.ChannelCount; ++c) {
+                const ChannelInfo &x = a.State.Channels[c], &y = b.State.Channels[c];
+                ASSERT_EQ(std::tie(x.Flags, x.Sample, x.Note, x.Volume, x.VolumeBar),
+                          std::tie(y.Flags, y.Sample, y.Note, y.Volume, y.VolumeBar))
+                    << "frame " << f << " channel " << c;
+            }
+            first.Mix(mixed.data(), FrameSamples);
+            again.Mix(mixedAgain.data(), FrameSamples);
+            ASSERT_EQ(mixed, mixedAgain) << "frame " << f;
+        }
+    }
+}
