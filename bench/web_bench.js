@@ -1,15 +1,17 @@
 // The show's page measured in Debian's Chromium (a benchmark, not a test): the whole show in
 // the deterministic mode, headless, as a multiple of real time; the seek to each of the scenes
 // a chapter key jumps back to (the show run unseen and exact from its start up to the scene, to
-// its first frame); the chapter key's jump back itself in the live page, from the key to the
-// scene's first frame, for the costliest of them; the first picture on a link throttled to
+// its first frame: what the first jump back after watching from the start costs); the chapter
+// key's jump back itself in the live page, from the key to the scene's first frame, for each of
+// them, once the page has opened at the scene (the show goes on from the scene's start that
+// its seek kept); the first picture on a link throttled to
 // 4 Mbit/s, from a click made as soon as the page shows (the program and the data the first
 // scene needs fetched first, the rest while the show plays), at the show's start and at its last
 // scene; and what the site costs to fetch, gzipped. With --native PROGRAM the native
 // program's headless run (`trox --offline`) and its seeks are timed in the same run, side by
 // side, each best of a few runs, and the page's speed is given as a share of the native one.
-// --first-picture measures the first picture alone.
-// Usage: node bench/web_bench.js [SITE] [--native PROGRAM] [--runs N] [--first-picture] (default build-web/site;
+// --first-picture measures the first picture alone, --jumps the jumps back alone.
+// Usage: node bench/web_bench.js [SITE] [--native PROGRAM] [--runs N] [--first-picture] [--jumps] (default build-web/site;
 // run scripts/web.sh --build-only and npm ci in tests/web first, or scripts/web-bench.sh).
 'use strict';
 
@@ -24,9 +26,11 @@ let site = 'build-web/site';
 let native = null;
 let runs = 2;
 let firstPictureOnly = false;
+let jumpsOnly = false;
 for (let i = 0; i < args.length; ++i) {
   if (args[i] === '--native') native = args[++i];
   else if (args[i] === '--first-picture') firstPictureOnly = true;
+  else if (args[i] === '--jumps') jumpsOnly = true;
   else if (args[i] === '--runs') runs = Math.max(1, Number(args[++i]) || 1);
   else site = args[i];
 }
@@ -169,6 +173,20 @@ async function measureFirstPictures(browser, url) {
   }
 }
 
+// The chapter key's jump back in the live page to each of the scenes sought, after the page
+// opened at it (its seek kept the scene starts it passed; a first jump back after watching from
+// the start costs a seek from the start).
+async function measureJumpsBack(browser, url) {
+  let worst = { id: '', seconds: 0 };
+  for (const id of seekScenes) {
+    let seconds = Infinity;
+    for (let i = 0; i < runs; ++i) seconds = Math.min(seconds, await jumpBack(browser, url, id));
+    if (seconds > worst.seconds) worst = { id, seconds };
+    console.log(`jump back (Page Up) to ${id.padEnd(16)} in the live page: ${seconds.toFixed(2)} s from the key to its first frame`);
+  }
+  console.log(`slowest jump back in the live page: ${worst.id}, ${worst.seconds.toFixed(2)} s`);
+}
+
 function best(count, measure) {
   let seconds = Infinity;
   for (let i = 0; i < count; ++i) seconds = Math.min(seconds, measure());
@@ -176,6 +194,10 @@ function best(count, measure) {
 }
 
 h.runWithSite(site, async (browser, server) => {
+  if (jumpsOnly) {
+    await measureJumpsBack(browser, server.url);
+    return;
+  }
   await measureFirstPictures(browser, server.url);
   if (firstPictureOnly) return;
   // The whole show.
@@ -211,12 +233,7 @@ h.runWithSite(site, async (browser, server) => {
   }
   console.log(`costliest seek in the page: ${worst.id}, ${worst.seconds.toFixed(2)} s`);
 
-  // The chapter key's jump back in the live page, to the costliest scene and the last one.
-  for (const id of [...new Set([worst.id, 'closing.title'])]) {
-    let seconds = Infinity;
-    for (let i = 0; i < runs; ++i) seconds = Math.min(seconds, await jumpBack(browser, server.url, id));
-    console.log(`jump back (Page Up) to ${id} in the live page: ${seconds.toFixed(2)} s from the key to its first frame`);
-  }
+  await measureJumpsBack(browser, server.url);
 
   const { plain, gzipped } = siteBytes(site);
   const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
