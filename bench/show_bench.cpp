@@ -205,9 +205,9 @@ struct JumpBackClock final : TimeSource {
 
 // The jump a chapter key makes back to the start of a scene, in a window opened at that scene
 // (its seek from the show's start kept the scene starts it passed): the show goes on unseen
-// from the scene's own start, its music played again up to there. Timed in a window (an off-screen one, software rendered,
-// the music mixed for SDL's dummy audio output as for a speaker), from the key to the scene's
-// first frame shown, in wall-clock time.
+// from the scene's own start, its music played again up to there. Timed in a window (an off-screen
+// one, software rendered, the music mixed for SDL's dummy audio output as for a speaker), from the
+// key to the scene's first frame shown, in wall-clock time.
 void BM_JumpBackInWindow(benchmark::State& state) {
     const auto index = static_cast<size_t>(state.range(0));
     const std::string id(Programme().at(index));

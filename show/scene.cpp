@@ -29,9 +29,9 @@ struct ScorePlace {
     bool Seeking = false;                         // the run is unseen until StartIndex begins
     bool SeekingSinceReset = false;               // and has been since the score was reset
     bool PicturesWhole = true; // every scene since the last that began afresh was drawn
-    bool Unseen = false;                          // the run is unseen to its end
-    int LastBegun = -1;                           // the last programme scene begun
-    uint64_t LastBegunAt = 0;                     // and the show frame it began at
+    bool Unseen = false;       // the run is unseen to its end
+    int LastBegun = -1;        // the last programme scene begun
+    uint64_t LastBegunAt = 0;  // and the show frame it began at
 };
 ScorePlace Place;
 // Where scenes are recorded (the scene list's unseen run); not part of the place, and kept
