@@ -200,6 +200,13 @@ void ExpectJumpsLandExactly(const std::filesystem::path& data, const std::string
         std::filesystem::remove_all(dir);
 }
 
+// The quick show's data in a fresh folder called Name, silent: the clock is the test's alone.
+std::filesystem::path SilentQuickShow(const std::string& name) {
+    const auto data = QuickShowData(name);
+    WriteFile(data / "trox.cfg", SoundConfigFile(4));
+    return data;
+}
+
 // How many times the timeline says scene Id began.
 int TimesBegun(const std::filesystem::path& timeline, const std::string& id) {
     std::ifstream lines(timeline);
@@ -212,8 +219,7 @@ int TimesBegun(const std::filesystem::path& timeline, const std::string& id) {
 } // namespace
 
 TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
-    const auto data = QuickShowData("chapters");
-    WriteFile(data / "trox.cfg", SoundConfigFile(4)); // silence: the clock is the test's alone
+    const auto data = SilentQuickShow("chapters");
     const std::map<std::string, SceneTimes> scenes = ListedScenes(data);
     const std::string first(Programme()[0]), second(Programme()[1]), third(Programme()[2]);
     // The script needs a second scene longer than the two seconds that tell Back's two ways.
@@ -239,8 +245,7 @@ TEST(ChapterKeys, FramesAfterEveryJumpAreThoseOfTheSceneStartedWithScene) {
 // start and keeps the scene starts it passes; every later one goes on from the latest of those
 // before its scene, and lands on the same frames.
 TEST(ChapterKeys, JumpsBackGoOnFromTheSceneStartsASeekKept) {
-    const auto data = QuickShowData("part-jumps");
-    WriteFile(data / "trox.cfg", SoundConfigFile(4)); // silence: the clock is the test's alone
+    const auto data = SilentQuickShow("part-jumps");
     const std::map<std::string, SceneTimes> scenes = ListedScenes(data);
     const auto& programme = Programme();
     const std::string last(programme.back());
@@ -272,8 +277,7 @@ TEST(ChapterKeys, JumpsBackGoOnFromTheSceneStartsASeekKept) {
 // so the show starts again from its start at most once for them, and the next frame shown is
 // the target's first.
 TEST(ChapterKeys, AStormOfKeysCostsOneJump) {
-    const auto data = QuickShowData("storm");
-    WriteFile(data / "trox.cfg", SoundConfigFile(4)); // silence: the clock is the test's alone
+    const auto data = SilentQuickShow("storm");
     const std::map<std::string, SceneTimes> scenes = ListedScenes(data);
     ASSERT_EQ(scenes.size(), Programme().size());
     const std::string first(Programme()[0]), second(Programme()[1]), third(Programme()[2]);
@@ -336,8 +340,7 @@ TEST(ChapterKeys, AStormOfKeysCostsOneJump) {
 // at its old temporary name: the picture takes the name as a file of its own, and what the
 // links point to is untouched.
 TEST(WindowKeys, AScreenshotIsNeverWrittenThroughALink) {
-    const auto data = QuickShowData("shot-links");
-    WriteFile(data / "trox.cfg", SoundConfigFile(4)); // silence: the clock is the test's alone
+    const auto data = SilentQuickShow("shot-links");
     const auto shots = FreshFolder("shot-links-shots");
     std::ofstream(shots / "victim") << "secret\n";
     for (const char* name : {"frame_000005.png", "frame_000005.png.part"})

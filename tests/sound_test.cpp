@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <span>
+#include <string>
 #include <tuple>
 
 #include "base/data_files.h"
@@ -49,6 +50,19 @@ std::vector<PlayerInfoRecord> TickStates(const TestModule& module, int ticks) {
         player.Mix(buffer.data(), TickSamples);
     }
     return states;
+}
+// What differs between two states a player gives ("" when nothing does): the row's serial,
+// the record's head, and each channel's fields.
+std::string StateDifference(const ModulePlayer::HeardState& a, const ModulePlayer::HeardState& b) {
+    if (a.RowSerial != b.RowSerial) return "row serial";
+    if (std::memcmp(&a.State, &b.State, offsetof(PlayerInfoRecord, Channels)) != 0) return "record";
+    for (size_t c = 0; c < a.State.ChannelCount; ++c) {
+        const ChannelInfo &x = a.State.Channels[c], &y = b.State.Channels[c];
+        if (std::tie(x.Flags, x.Sample, x.Note, x.Volume, x.Command, x.Info, x.VolumeBar) !=
+            std::tie(y.Flags, y.Sample, y.Note, y.Volume, y.Command, y.Info, y.VolumeBar))
+            return "channel " + std::to_string(c);
+    }
+    return "";
 }
 } // namespace
 
@@ -195,17 +209,8 @@ TEST(ModulePlayer, UnheardPlayerKeepsTheHeardTimelineAndGivesSilence) {
         const auto frames = static_cast<uint64_t>(ModuleLengthSeconds(data.Bytes) * 70) + 140;
         for (uint64_t f = 0; f < frames; ++f) {
             const uint64_t sample = f * FrameSamples;
-            const ModulePlayer::HeardState a = heard.StateAt(sample), b = unheard.StateAt(sample);
-            ASSERT_EQ(a.RowSerial, b.RowSerial) << "frame " << f;
-            ASSERT_EQ(std::memcmp(&a.State, &b.State, offsetof(PlayerInfoRecord, Channels)), 0)
+            ASSERT_EQ(StateDifference(heard.StateAt(sample), unheard.StateAt(sample)), "")
                 << "frame " << f;
-            for (size_t c = 0; c < a.State.ChannelCount; ++c) {
-                const ChannelInfo &x = a.State.Channels[c], &y = b.State.Channels[c];
-                ASSERT_EQ(
-                    std::tie(x.Flags, x.Sample, x.Note, x.Volume, x.Command, x.Info, x.VolumeBar),
-                    std::tie(y.Flags, y.Sample, y.Note, y.Volume, y.Command, y.Info, y.VolumeBar))
-                    << "frame " << f << " channel " << c;
-            }
             heard.Mix(heardMix.data(), FrameSamples);
             unheard.Mix(unheardMix.data(), FrameSamples);
             for (size_t i = 0; i < heardMix.size(); ++i) {
@@ -287,16 +292,8 @@ TEST(ModulePlayer, PlayedAgainToAPlaceItGoesOnAsTheFirstDid) {
         EXPECT_GT(calls, 2);
         for (uint64_t f = 300; f < 600; ++f) {
             const uint64_t sample = start.Samples + f * FrameSamples;
-            const ModulePlayer::HeardState a = first.StateAt(sample), b = again.StateAt(sample);
-            ASSERT_EQ(a.RowSerial, b.RowSerial) << "frame " << f;
-            ASSERT_EQ(std::memcmp(&a.State, &b.State, offsetof(PlayerInfoRecord, Channels)), 0)
+            ASSERT_EQ(StateDifference(first.StateAt(sample), again.StateAt(sample)), "")
                 << "frame " << f;
-            for (size_t c = 0; c < a.State.ChannelCount; ++c) {
-                const ChannelInfo &x = a.State.Channels[c], &y = b.State.Channels[c];
-                ASSERT_EQ(std::tie(x.Flags, x.Sample, x.Note, x.Volume, x.VolumeBar),
-                          std::tie(y.Flags, y.Sample, y.Note, y.Volume, y.VolumeBar))
-                    << "frame " << f << " channel " << c;
-            }
             first.Mix(mixed.data(), FrameSamples);
             again.Mix(mixedAgain.data(), FrameSamples);
             ASSERT_EQ(mixed, mixedAgain) << "frame " << f;
