@@ -3,6 +3,7 @@
 
 #include <iterator>
 #include <map>
+#include <new>
 
 #include "base/random.h"
 #include "engine3d/renderer.h"
@@ -79,10 +80,15 @@ ShowPart PartOfScene(int index) {
 
 void PassSceneStart(int index, const ModuleHandle* module, const std::function<std::any()>& copy) {
     if (index < 0 || SceneStarts.contains(index) || !PicturesWholeAt(index)) return;
-    std::optional<KeptStart> kept = KeepShow(module);
-    if (!kept) return;
-    kept->Locals = copy();
-    SceneStarts.emplace(index, std::move(*kept));
+    try {
+        std::optional<KeptStart> kept = KeepShow(module);
+        if (!kept) return;
+        kept->Locals = copy();
+        SceneStarts.emplace(index, std::move(*kept));
+    } catch (const std::bad_alloc&) {
+        // A start only saves time: without the memory for it the show goes on, keeping none.
+        SceneStarts.clear();
+    }
 }
 
 ShowPart ResumeNearestStart(int index) {
