@@ -11,7 +11,7 @@ std::vector<uint8_t> Copy(const uint8_t* bytes, size_t size) {
     return bytes != nullptr ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
 }
 
-// Puts Kept back into Bytes (which hold Size bytes, as Kept does when it is not empty).
+// Puts Kept back into Bytes, which hold as many bytes (nothing when Kept is empty).
 void PutBack(const std::vector<uint8_t>& kept, uint8_t* bytes) {
     if (!kept.empty()) std::copy(kept.begin(), kept.end(), bytes);
 }

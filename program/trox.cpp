@@ -157,7 +157,7 @@ int CompleteRun() {
 // Puts the show back as the program starts, the backend kept, for a run from the start: the
 // sound system closed, every piece of the show's state reset, and Plan's seek armed (the window
 // shows Caption while it runs). The part the run begins with: a seek goes on from the latest
-// start (of a part or a scene) kept on its way, from the opening without one.
+// scene start kept on its way, from the opening without one.
 ShowPart StartAgain(const ScorePlan& plan, const std::string& caption) {
     UnhookKeyboard();
     SoundClose();

@@ -149,7 +149,7 @@ bool UnseenSinceReset();
 bool PicturesWholeAt(int index);
 
 // How far the score has come: the last programme scene begun, the frame it began at, and where
-// the pass in progress began. Kept at a part's start; put back by ResumeScore.
+// the pass in progress began. Kept at a scene's start; put back by ResumeScore.
 struct ScoreProgress {
     int LastBegun = -1;
     uint64_t LastBegunAt = 0;

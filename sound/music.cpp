@@ -192,9 +192,8 @@ std::optional<SoundPlace> KeepSoundPlace(const ModuleHandle* held) {
     if (PlayingModule == nullptr || LoadedModules.size() != 1 || !PlayStartedAt || !played ||
         PlayStartedAt->Samples + played->Mixed != audio->SamplesTaken)
         return std::nullopt;
-    return SoundPlace{
-        *audio,         rate,   Player != nullptr, LastRowSerial, PlayingModule->Data.Name,
-        *PlayStartedAt, *played};
+    return SoundPlace{*audio,         rate,   LastRowSerial, PlayingModule->Data.Name,
+                      *PlayStartedAt, *played};
 }
 
 bool ResumeSound(const SoundPlace& place, ModuleHandle*& playing) {
@@ -209,7 +208,6 @@ bool ResumeSound(const SoundPlace& place, ModuleHandle*& playing) {
     // A long stretch of music at times: the host has its turns meanwhile.
     while (!CurrentPlayer->PlayAgainToward(place.Played, ReplayTicksATurn))
         GiveTurn();
-    Player = place.PlayerSet ? CurrentPlayer.get() : nullptr;
     LastRowSerial = place.LastRowSerial;
     Platform().ResumeAudio(CurrentPlayer.get(), place.Rate, place.Audio);
     return true;

@@ -61,14 +61,13 @@ void ModuleFree(ModuleHandle* module);
 void SoundClose();
 
 // Where the sound system stands while a seek runs and a module plays: the audio's place, the
-// rate it mixes at, the show's record of the player, the module playing (by its file's name),
+// rate it mixes at, the last row the show saw, the module playing (by its file's name),
 // where the player stood when it began the module and how far it has played it. What a later
 // run can go on from, playing the module again unheard up to there rather than running the
 // show.
 struct SoundPlace {
     AudioPlace Audio;
     int Rate = 0;
-    bool PlayerSet = false; // Player was set (a module has played)
     uint32_t LastRowSerial = 0;
     std::string Module;
     ModulePlayer::IdlePlace Mixed;
